@@ -41,7 +41,7 @@ class AudioTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(AudioTest, OneShotsOverlapAndAreRecorded) {
-  auto coin = Beep("coin", 0.5f);
+  auto coin = Beep("coin", 0.6f);
   auto tap = Beep("tap", 0.25f);
   src->volume = 0.8f;
   src->PlayOneShot(coin);
