@@ -31,7 +31,8 @@ function(ct_test name)
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   ct_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "CHAINTUG_SOURCE_DIR=${CMAKE_SOURCE_DIR};CHAINTUG_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "CHAINTUG_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(${name} PRIVATE CHAINTUG_SOURCE_DIR="${CMAKE_SOURCE_DIR}" CHAINTUG_BINARY_DIR="${CMAKE_BINARY_DIR}")
 endfunction()
 
 # ct_bench(NAME [DEPS dep...]) : one Google Benchmark program from the listed or globbed sources.

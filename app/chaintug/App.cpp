@@ -1,0 +1,94 @@
+#include "app/chaintug/App.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+
+#include "app/chaintug/DemoScene.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/time/Time.h"
+
+using namespace engine;
+
+App::App(Options o) : opt_(std::move(o)) {}
+App::~App() { Shutdown(); }
+
+void App::Init() {
+  if (inited_) return;
+  inited_ = true;
+  std::error_code ec;
+  std::filesystem::create_directories(opt_.dataDir, ec);
+  if (ec) Debug::LogWarning("cannot create the data folder " + opt_.dataDir + ": " + ec.message());
+  Random::InitState(opt_.seed.value_or(static_cast<unsigned>(std::random_device{}())));
+  RegisterDemoScenes();
+}
+
+void App::StartGame() { SceneManager::LoadSceneNow(0); }
+
+void App::Frame(double dt) { Engine::Tick(dt); }
+
+nlohmann::json App::Find(const std::string& name) {
+  std::function<GameObject*(GameObject*)> walk = [&](GameObject* g) -> GameObject* {
+    if (g->name() == name) return g;
+    for (Transform* c : g->transform()->children())
+      if (GameObject* r = walk(c->gameObject())) return r;
+    return nullptr;
+  };
+  for (GameObject* r : World::Roots()) {
+    if (GameObject* g = walk(r)) {
+      Vector3 p = g->transform()->position();
+      return {{"name", g->name()}, {"active", g->activeInHierarchy()}, {"position", {p.x, p.y, p.z}}};
+    }
+  }
+  return nullptr;
+}
+
+nlohmann::json App::State() {
+  return {{"scene", SceneManager::GetActiveScene().buildIndex}, {"timeScale", Time::timeScale}, {"frame", Time::frameCount}};
+}
+
+ConsoleHooks App::MakeHooks() {
+  ConsoleHooks h;
+  h.startGame = [this] { StartGame(); };
+  h.frame = [this](double dt) { Frame(dt); };
+  h.screenCenter = [this] { return std::pair<float, float>(opt_.width / 2.f, opt_.height / 2.f); };
+  h.find = [this](const std::string& n) { return Find(n); };
+  h.state = [this] { return State(); };
+  h.quit = [] { Engine::Quit(); };
+  return h;
+}
+
+int App::RunHeadless() {
+  Init();
+  Console console(MakeHooks(), opt_.frameDt);
+  int status;
+  if (opt_.script.empty() || opt_.script == "-") {
+    status = console.Run(std::cin, std::cout, std::cerr);
+  } else {
+    std::ifstream f(opt_.script);
+    if (!f) {
+      std::cerr << "cannot open script " << opt_.script << "\n";
+      return 2;
+    }
+    status = console.Run(f, std::cout, std::cerr);
+  }
+  Shutdown();
+  return status;
+}
+
+int App::RunWindow() {
+  std::cerr << "the window is not available in this build; use --headless\n";
+  return 1;
+}
+
+void App::Shutdown() {
+  if (shutDown_ || !inited_) return;
+  shutDown_ = true;
+  Engine::Reset();
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/console/Console.h"
+#include "app/chaintug/Options.h"
+
+// The running program: engine set-up, the game's scenes, the services, and the two drivers
+// (a script in headless mode, the window otherwise).
+class App {
+ public:
+  explicit App(Options o);
+  ~App();
+  int RunHeadless();
+  int RunWindow();
+
+ private:
+  void Init();
+  void StartGame();
+  void Frame(double dt);
+  ConsoleHooks MakeHooks();
+  nlohmann::json Find(const std::string& name);
+  nlohmann::json State();
+  void Shutdown();
+
+  Options opt_;
+  bool inited_ = false;
+  bool shutDown_ = false;
+};

@@ -1,0 +1,49 @@
+#pragma once
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+// The headless console: runs a script of one command a line against the game and prints the
+// answers of queries as JSON lines. What each command does to the game comes from the hooks, so the
+// interpreter is the same for the real game and for tests.
+struct ConsoleHooks {
+  std::function<void()> startGame;                 // before the first frame: load the start-up scene
+  std::function<void(double dt)> frame;            // run one frame of dt seconds
+  std::function<void(float x, float y)> press;     // primary pointer down (screen pixels, origin bottom-left)
+  std::function<void()> release;                   // primary pointer up
+  std::function<std::pair<float, float>()> screenCenter;
+  // Clicks the active, interactable button named `name` as a player would. Returns "" or an error.
+  std::function<std::string(const std::string& name)> click;
+  std::function<void(const std::string& mode)> ad;  // finished | skipped | failed | unavailable
+  // Writes a preference; type is int | float | text. Returns "" or an error.
+  std::function<std::string(const std::string& key, const std::string& type, const std::string& value)> setpref;
+  std::function<nlohmann::json()> prefs;
+  std::function<nlohmann::json()> events;
+  std::function<nlohmann::json()> state;
+  std::function<nlohmann::json(const std::string& name)> find;  // null json = not found
+  std::function<void()> quit;                                   // quit hooks
+};
+
+class Console {
+ public:
+  Console(ConsoleHooks hooks, double frameDt);
+  // Runs the whole script. Returns the exit status: 0 at the end or after `quit`, 2 on an error.
+  int Run(std::istream& script, std::ostream& out, std::ostream& err);
+  // Runs one line; returns false when the run must stop (`quit` or an error; see lastStatus()).
+  bool Execute(const std::string& line, std::ostream& out, std::ostream& err);
+  int lastStatus() const { return status_; }
+  bool started() const { return started_; }
+
+ private:
+  void EnsureStarted();
+  void RunFrames(long n);
+  bool Fail(std::ostream& err, const std::string& msg);
+
+  ConsoleHooks h_;
+  double frameDt_;
+  bool started_ = false;
+  int status_ = 0;
+  int lineNo_ = 0;
+};
