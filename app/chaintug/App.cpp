@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <climits>
+#include <cstdlib>
 #include <random>
 
 #include "app/chaintug/DemoScene.h"
@@ -17,6 +18,9 @@
 #include "engine/locale/Localization.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "platform/services/Services.h"
+#include "game/core/RemoteConfigManager.h"
+#include "game/scene/GameScene.h"
+#include "game/services/GameServices.h"
 #include "engine/time/Time.h"
 
 using namespace engine;
@@ -57,7 +61,25 @@ void App::Init() {
   }
   Engine::AddHook(LoopPhase::FrameStart, [this] { services_->Tick(Time::unscaledDeltaTime); }, -100);
 
-  RegisterDemoScenes();
+  GameServices::Set(services_.get());  // the app ticks the services itself
+
+  if (opt_.demo) {
+    RegisterDemoScenes();
+  } else {
+    RemoteConfigManager::SetDataDir(FindDataDir());
+    GameScene::Register();
+  }
+}
+
+// The designer data (remote defaults, catalogues): beside the executable, above it, or the source tree.
+std::filesystem::path App::FindDataDir() {
+  namespace fs = std::filesystem;
+  if (const char* env = std::getenv("CHAINTUG_DATA_DIR"); env && *env) return env;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  for (fs::path d = exe.parent_path(); !ec && !d.empty() && d != d.root_path(); d = d.parent_path())
+    if (fs::exists(d / "data" / "remote_defaults.json")) return d / "data";
+  return fs::path(CHAINTUG_SOURCE_DIR) / "data";
 }
 
 void App::StartGame() { SceneManager::LoadSceneNow(0); }
@@ -81,6 +103,12 @@ nlohmann::ordered_json App::Find(const std::string& name) {
 }
 
 nlohmann::ordered_json App::State() {
+  if (!opt_.demo) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::parse(GameStateReport().dump());
+    out["scene"] = SceneManager::GetActiveScene().buildIndex;
+    out["timeScale"] = Time::timeScale;
+    return out;
+  }
   return {{"scene", SceneManager::GetActiveScene().buildIndex}, {"timeScale", Time::timeScale}, {"frame", Time::frameCount}};
 }
 
