@@ -14,7 +14,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/locale/FontRegistry.h"
+#include "engine/ui/UI.h"
 #include "engine/locale/Localization.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "platform/services/Services.h"
@@ -31,6 +34,8 @@ App::~App() { Shutdown(); }
 void App::Init() {
   if (inited_) return;
   inited_ = true;
+  Screen::SetSize(opt_.width, opt_.height);
+  Input::Install();
   std::error_code ec;
   std::filesystem::create_directories(opt_.dataDir, ec);
   if (ec) Debug::LogWarning("cannot create the data folder " + opt_.dataDir + ": " + ec.message());
@@ -116,7 +121,14 @@ ConsoleHooks App::MakeHooks() {
   ConsoleHooks h;
   h.startGame = [this] { StartGame(); };
   h.frame = [this](double dt) { Frame(dt); };
-  h.screenCenter = [this] { return std::pair<float, float>(opt_.width / 2.f, opt_.height / 2.f); };
+  h.screenCenter = [] { return std::pair<float, float>(Screen::width() / 2.f, Screen::height() / 2.f); };
+  h.press = [](float x, float y) { Input::SimulatePress(x, y); };
+  h.release = [] { Input::SimulateRelease(); };
+  h.click = [](const std::string& name) -> std::string {
+    std::string err;
+    if (UI::ClickByName(name, &err)) return "";
+    return err.empty() ? "no active, interactable button named " + name : err;
+  };
   h.find = [this](const std::string& n) { return Find(n); };
   h.state = [this] { return State(); };
   h.quit = [] {
