@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <random>
@@ -18,6 +19,8 @@
 #include "engine/input/Screen.h"
 #include "engine/locale/FontRegistry.h"
 #include "engine/ui/UI.h"
+#include "engine/window/WindowApp.h"
+#include "platform/publisher/LocalAdService.h"
 #include "engine/locale/Localization.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "platform/services/Services.h"
@@ -185,8 +188,49 @@ int App::RunHeadless() {
 }
 
 int App::RunWindow() {
-  std::cerr << "the window is not available in this build; use --headless\n";
-  return 1;
+  Init();
+  WindowApp window;
+  WindowOptions wo;
+  wo.width = opt_.width;
+  wo.height = opt_.height;
+  wo.title = "chaintug";
+  if (!window.Open(wo)) {
+    std::cerr << "chaintug: cannot open the window: " << window.lastError() << "\n";
+    Shutdown();
+    return 1;
+  }
+  // The simulated rewarded video and interstitial show as an overlay with a countdown.
+  window.SetOverlay([this](Overlay& o) {
+    auto* ads = services_ ? services_->localAds : nullptr;
+    if (ads && ads->IsVideoPlaying())
+      o.AdCountdown(ads->VideoRemainingSeconds(), ads->VideoDurationSeconds(),
+                    ads->PlayingKind() == platform::LocalAdService::AdKind::Interstitial ? "Advertisement" : "Rewarded video");
+  });
+  StartGame();
+  using clock = std::chrono::steady_clock;
+  auto last = clock::now();
+  int frames = 0;
+  bool screenshotOnly = !opt_.screenshot.empty();
+  while (window.PumpEvents() && !Engine::quitRequested()) {
+    auto now = clock::now();
+    // A screenshot run uses the fixed frame length, so it shows the same frame every time.
+    double dt = screenshotOnly ? opt_.frameDt : std::chrono::duration<double>(now - last).count();
+    last = now;
+    Frame(dt);
+    window.Render();
+    if (screenshotOnly && ++frames >= std::max(1, opt_.frames)) {
+      bool ok = window.Screenshot(opt_.screenshot);
+      if (!ok) std::cerr << "chaintug: cannot write " << opt_.screenshot << "\n";
+      window.Close();
+      Shutdown();
+      return ok ? 0 : 1;
+    }
+  }
+  Engine::Quit();
+  PlayerPrefs::Save();
+  window.Close();
+  Shutdown();
+  return 0;
 }
 
 void App::Shutdown() {

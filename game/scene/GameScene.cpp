@@ -22,6 +22,7 @@
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/TavikGamesManager.h"
 #include "game/ui/UIManager.h"
+#include "game/scene/StartScreenBuilder.h"
 
 using namespace engine;
 
@@ -223,6 +224,8 @@ void GameScene::BuildGame() {
   gm->_crushWallSound = crushWall;
   gm->fpsDisplay = fps;
   gm->_gameStatus = PlayClock();
+
+  StartScreenBuilder::Build(gm, canvas, gamePanel, startButton, startButtonText, tractionCamera, bossCamera);
 }
 
 nlohmann::json GameStateReport() {
