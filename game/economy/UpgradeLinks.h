@@ -2,7 +2,7 @@
 #include <functional>
 
 // What the upgrade shop tells the rest of the game after a purchase. The receivers sit in other
-// subsystems (the result screens, the garage, the match and boss vehicles, the sound manager); each
+// subsystems (the result screens, the garage, the match and boss vehicles); each
 // wires its link when its manager wakes. An unwired link does nothing; an unwired vehicle link
 // counts as "no active player vehicle yet".
 struct UpgradeLinks {
@@ -20,10 +20,6 @@ struct UpgradeLinks {
   // SetCustomVehicleUpgrades(true) on the boss fight's; false when there is none.
   static inline std::function<bool(int)> setMatchCustomUpgrade;
   static inline std::function<bool(bool)> setBossCustomVehicleUpgrades;
-  // SFXMenager.
-  static inline std::function<void()> playEngineSound;
-  static inline std::function<void()> playChainSound;
-  static inline std::function<void()> playCoinOnClickSound;
 
   static void UpdateGoldText(bool animate) {
     if (updateGoldText) updateGoldText(animate);
@@ -33,9 +29,6 @@ struct UpgradeLinks {
   }
   static void UpgradeChainVisuals() {
     if (upgradeChainVisuals) upgradeChainVisuals();
-  }
-  static void Play(const std::function<void()>& sound) {
-    if (sound) sound();
   }
 
   // Unwires everything (tests).
@@ -47,8 +40,5 @@ struct UpgradeLinks {
     setBossVehicleUpgrades = nullptr;
     setMatchCustomUpgrade = nullptr;
     setBossCustomVehicleUpgrades = nullptr;
-    playEngineSound = nullptr;
-    playChainSound = nullptr;
-    playCoinOnClickSound = nullptr;
   }
 };

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Debug.h"
+#include "engine/tween/Tween.h"
 #include "game/core/GameManager.h"
 #include "game/core/PrefKeys.h"
 #include "game/core/RemoteConfigManager.h"
@@ -12,6 +13,7 @@
 #include "game/levels/BossFightManager.h"
 #include "game/match/TractionFightManager.h"
 #include "game/services/GameServices.h"
+#include "game/services/SFXMenager.h"
 #include "game/services/TavikGamesManager.h"
 
 using namespace engine;
@@ -151,18 +153,18 @@ void UpgradeSystem::UpgradeCar(int upgradeIndex) {
       case kStrength:
         AnimateUpgradeParticle(upgradeParticlePosTorque.get());
         SendUpgradeEvent("Strength_upgrade", next);
-        UpgradeLinks::Play(UpgradeLinks::playEngineSound);
+        if (SFXMenager::instance) SFXMenager::instance->PlayEngineSound();
         break;
       case kChain:
         AnimateUpgradeParticle(upgradeParticlePosChain.get());
         SendUpgradeEvent("Chain_upgrade", next);
-        UpgradeLinks::Play(UpgradeLinks::playChainSound);
+        if (SFXMenager::instance) SFXMenager::instance->PlayChainSound();
         break;
       default: {
         const std::string earnList = GameManager::Instance ? GameManager::Instance->earnRemoteVal : kDefaultEarnList;
         PrefKeys::Bonus.Set(PrefKeys::Bonus.Get() + EarningStep(earnList, next));
         SendUpgradeEvent(ToyCarLevelEnd() ? "Battery_upgrade" : "Earn_upgrade", next);
-        UpgradeLinks::Play(UpgradeLinks::playCoinOnClickSound);
+        if (SFXMenager::instance) SFXMenager::instance->PlayCoinOnClickSound();
         break;
       }
     }
@@ -207,12 +209,12 @@ void UpgradeSystem::UpgradeRewardedCallBack(int val) {
     case kChain:
       AnimateUpgradeParticle(upgradeParticlePosChain.get());
       SendUpgradeEvent("RW_Chain_Upgrade", next);
-      UpgradeLinks::Play(UpgradeLinks::playChainSound);
+      if (SFXMenager::instance) SFXMenager::instance->PlayChainSound();
       break;
     default:
       AnimateUpgradeParticle(upgradeParticlePosTorque.get());
       SendUpgradeEvent("RW_Strength_Upgrade", next);
-      UpgradeLinks::Play(UpgradeLinks::playEngineSound);
+      if (SFXMenager::instance) SFXMenager::instance->PlayEngineSound();
       break;
   }
   SetActiveUpgrades(i, true);
@@ -240,5 +242,20 @@ void UpgradeSystem::AnimateUpgradeParticle(GameObject* anchor) {
   // The copy keeps the template's own rotation and stands at the anchor.
   particle->transform()->SetPosition(anchor->transform()->position());
   particle->SetActive(true);
-  UpgradeAnimations::RiseFadeAndDestroy(particle, 2.f, 1.f);
+  if (UiImage* image = particle->GetComponent<UiImage>()) {
+    Ref<UiImage> img = image;
+    Tween::Fade(
+        image, [img] { return img ? img->color : Color::clear(); },
+        [img](Color c) {
+          if (img) img->color = c;
+        },
+        0.f, 1.f)
+        .SetEase(Ease::OutCubic);
+  }
+  Ref<GameObject> self = particle;
+  Tween::Move(particle->transform(), particle->transform()->position() + Vector3{0.f, 2.f, 0.f}, 1.f)
+      .SetEase(Ease::OutCubic)
+      .OnComplete([self] {
+        if (self) Destroy(self.get());
+      });
 }

@@ -7,7 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/core/Vector2.h"
-#include "game/economy/UpgradeAnimations.h"
+#include "engine/tween/TweenHandle.h"
 #include "game/economy/UpgradeWidgets.h"
 
 // The three upgrades of the main screen: 0 strength (engine torque), 1 chain (chain strength),
@@ -64,7 +64,7 @@ class UpgradeSystem : public engine::Component {
   float _strengthButtonAnimationSpeed = 1.f;
   engine::Vector2 _strengthButtonScaleAfterStartGame{1.f, 1.f};
   engine::Ref<engine::GameObject> _strengthButtonParent;
-  UpgradeAnimations::Handle _strengthButtonAnimation = 0;
+  engine::TweenHandle _strengthButtonAnimation;
 
   // The earning button's presentation.
   engine::Ref<engine::GameObject> _earnUpgradeDefaultImage, _earnUpgradeToBatteryImage;

@@ -2,6 +2,7 @@
 // their punches, and the strength button's moves.
 #include <string>
 
+#include "engine/tween/Tween.h"
 #include "game/core/GameManager.h"
 #include "game/core/PrefKeys.h"
 #include "game/core/RemoteConfigManager.h"
@@ -83,15 +84,15 @@ void UpgradeSystem::AnimateButton(int i) {
   UiText* level = At(lvlText, i);
   const Vector3 punch{0.25f, 0.25f, 0.25f};
   if (price) {
-    UpgradeAnimations::Kill(price->transform());
+    Tween::Kill(price->transform());
     price->transform()->SetLocalScale({0.5f, 0.5f, 0.5f});
   }
   if (level) {
-    UpgradeAnimations::Kill(level->transform());
+    Tween::Kill(level->transform());
     level->transform()->SetLocalScale({1.f, 1.f, 1.f});
   }
-  if (price) UpgradeAnimations::PunchScale(price->transform(), punch, 0.3f, 10, 1.f);
-  if (level) UpgradeAnimations::PunchScale(level->transform(), punch, 0.3f, 10, 1.f);
+  if (price) Tween::PunchScale(price->transform(), punch, 0.3f, 10, 1.f);
+  if (level) Tween::PunchScale(level->transform(), punch, 0.3f, 10, 1.f);
 }
 
 void UpgradeSystem::SetActiveUpgrades(int upgradeIndex, bool isAnim) {
@@ -152,8 +153,10 @@ void UpgradeSystem::UpdateStrengthButtonToCustomPanel(GameObject* parent) {
 void UpgradeSystem::PlayStrengthButtonAnimation() {
   UiButton* button = At(upgradeButtons, kStrength);
   if (!button) return;
-  UpgradeAnimations::Stop(_strengthButtonAnimation);
+  _strengthButtonAnimation.Kill();
   const float speed = _strengthButtonAnimationSpeed > 0.f ? _strengthButtonAnimationSpeed : 1.f;
-  _strengthButtonAnimation =
-      UpgradeAnimations::LoopPunchScaleUnscaled(button->transform(), {0.1f, 0.1f, 0.1f}, 1.f / speed, 1, 1.f);
+  _strengthButtonAnimation = Tween::PunchScale(button->transform(), {0.1f, 0.1f, 0.1f}, 1.f / speed, 1, 1.f)
+                                 .SetLoops(-1)
+                                 .SetEase(Ease::Linear)
+                                 .SetUpdate(true);
 }

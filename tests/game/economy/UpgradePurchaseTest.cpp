@@ -11,10 +11,9 @@ using UpgradePurchaseTest = UpgradeFixture;
 TEST_F(UpgradePurchaseTest, BuyingWith150CoinsTakes100AndReportsTheTransaction) {
   PrefKeys::LevelCounter.Set(4);
   SetGold(150);
-  int goldTexts = 0, carStats = 0, engineSounds = 0;
+  int goldTexts = 0, carStats = 0;
   UpgradeLinks::updateGoldText = [&](bool) { ++goldTexts; };
   UpgradeLinks::refreshCarStats = [&] { ++carStats; };
-  UpgradeLinks::playEngineSound = [&] { ++engineSounds; };
 
   upgrades->UpgradeCar(0);
 
@@ -24,7 +23,6 @@ TEST_F(UpgradePurchaseTest, BuyingWith150CoinsTakes100AndReportsTheTransaction) 
   EXPECT_EQ(LevelLabel(0), "2");
   EXPECT_EQ(goldTexts, 1);
   EXPECT_EQ(carStats, 1);
-  EXPECT_EQ(engineSounds, 1);
 
   const auto calls = Analytics();
   ASSERT_EQ(calls.size(), 2u);
@@ -239,7 +237,7 @@ TEST_F(UpgradePurchaseTest, PaymentElsewhereTurnsTheButtonBackToItsPrice) {
   EXPECT_FALSE(AdFace(0));
   EXPECT_EQ(Price(0), "100");
   EXPECT_TRUE(upgrades->_maskOnStrengthButton->activeSelf());
-  EXPECT_NE(upgrades->_strengthButtonAnimation, 0u);
+  EXPECT_TRUE(upgrades->_strengthButtonAnimation.IsActive());
 }
 
 TEST_F(UpgradePurchaseTest, PushToVehiclesLogsWhenNoneIsThereYet) {
