@@ -65,12 +65,27 @@ void Collider::Rebuild() {
   shape_->friction = friction;
   lastPos_ = wp;
   lastRot_ = wr;
+  lastCenter_ = center;
   lastLayer_ = gameObject()->layer();
   if (!(gameObject()->activeInHierarchy() && enabled())) shape_->setEnabled(false);
 }
 
+namespace {
+bool SameDesc(const ShapeDesc& a, const ShapeDesc& b) {
+  return a.type == b.type && a.size == b.size && a.radius == b.radius && a.height == b.height &&
+         a.direction == b.direction && a.mesh == b.mesh && a.convex == b.convex;
+}
+}  // namespace
+
 void Collider::SyncStatic() {
   if (!shape_) return;
+  // Sizes, centres and scales are plain fields: a change since the shape was built rebuilds it.
+  ShapeDesc d = Describe();
+  d.scale = ToBt(transform()->lossyScale());
+  if (!SameDesc(d, shape_->desc()) || !(d.scale == shape_->desc().scale) || !(center == lastCenter_)) {
+    Rebuild();
+    return;
+  }
   int layer = gameObject()->layer();
   if (layer != lastLayer_) {
     shape_->setLayer(layer);

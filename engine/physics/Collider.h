@@ -28,6 +28,7 @@ class Collider : public Component {
 
   // Rebuilds the shape after a size change or a new body.
   void Rebuild();
+  // Before each physics step: follows size, centre, layer and (for static shapes) transform changes.
   void SyncStatic();
   void Detach();  // the body is going away
 
@@ -42,6 +43,7 @@ class Collider : public Component {
   Vector3 lastPos_;
   Quaternion lastRot_;
   int lastLayer_ = -1;
+  Vector3 lastCenter_;
 };
 
 class BoxCollider : public Collider {

@@ -356,11 +356,13 @@ PhysicsJoint::~PhysicsJoint() = default;
 namespace {
 
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, const PhysicsWorld* w, uint32_t mask, bool triggers)
-        : ClosestRayResultCallback(from, to), w(w), mask(mask), triggers(triggers) {}
+    RayCallback(const btVector3& from, const btVector3& to, const PhysicsWorld* w, uint32_t mask, bool triggers,
+                const PhysicsBody* ignore)
+        : ClosestRayResultCallback(from, to), w(w), mask(mask), triggers(triggers), ignore(ignore) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!w->shapeCollidable(o)) return false;
+        if (ignore && w->ownerBody(o) == ignore) return false;
         if (!triggers && w->isTriggerObject(o)) return false;
         if (o->getUserIndex() == PhysicsWorld::kShapeObject) {
             auto* s = static_cast<PhysicsShape*>(o->getUserPointer());
@@ -421,6 +423,7 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     const PhysicsWorld* w;
     uint32_t mask;
     bool triggers;
+    const PhysicsBody* ignore;
     PhysicsShape* shape = nullptr;
     int triangle = -1;
 };
@@ -428,12 +431,12 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
 }  // namespace
 
 bool PhysicsWorld::raycast(const btVector3& from, const btVector3& dir, float maxDistance, uint32_t layerMask,
-                           RaycastHit* hit, bool hitTriggers) const {
+                           RaycastHit* hit, bool hitTriggers, const PhysicsBody* ignoreBody) const {
     const float len = dir.length();
     if (len < 1e-9f || !(maxDistance > 0.0f)) return false;
     if (maxDistance > 1e6f) maxDistance = 1e6f;
     const btVector3 to = from + dir / len * maxDistance;
-    RayCallback cb(from, to, this, layerMask, hitTriggers);
+    RayCallback cb(from, to, this, layerMask, hitTriggers, ignoreBody);
     world_->rayTest(from, to, cb);
     if (cb.boxShape && (!cb.hasHit() || !cb.shape || cb.boxFraction < cb.m_closestHitFraction)) {
         cb.shape = cb.boxShape;

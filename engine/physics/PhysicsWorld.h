@@ -55,9 +55,9 @@ public:
     size_t bodyCount() const { return bodies_.size(); }
 
     // Closest hit along from + dir * [0, maxDistance] on enabled shapes whose layer is in the
-    // mask; triggers only when asked.
+    // mask; triggers only when asked; never the shapes of `ignoreBody`.
     bool raycast(const btVector3& from, const btVector3& dir, float maxDistance, uint32_t layerMask, RaycastHit* hit,
-                 bool hitTriggers = false) const;
+                 bool hitTriggers = false, const PhysicsBody* ignoreBody = nullptr) const;
 
     void setContactListener(PhysicsContactListener* l) { listener_ = l; }
 

@@ -67,13 +67,14 @@ void VehicleController::step(float dt) {
     }
 
     // Suspension ray casts.
-    const uint32_t mask = ~(1u << body_->layer());
+    // The car's own shapes never hold it up.
+    const uint32_t mask = wheelRayMask;
     int grounded = 0, drivenGrounded = 0;
     for (Wheel& w : wheels) {
         const btVector3 mount = pose * w.localPosition;
         const float reach = w.suspensionDistance + w.radius;
         RaycastHit hit;
-        w.grounded = world_->raycast(mount, -up, reach, mask, &hit);
+        w.grounded = world_->raycast(mount, -up, reach, mask, &hit, false, body_);
         w.ground = w.grounded ? hit.shape : nullptr;
         w.steerAngle = w.steer ? steerAngle_ : 0.0f;
         if (!w.grounded) {

@@ -54,6 +54,7 @@ public:
     float maxSteerAngle = 30.0f;        // degrees
     bool damage = false;                // damage model switch (read by the game's crash logic)
     bool enabled = true;
+    uint32_t wheelRayMask = 0xFFFFFFFFu;  // layers the wheels stand on (the car's own body is never hit)
 
     std::vector<Wheel> wheels;
     // Adds four wheels: front pair steers, `frontDrive`/`rearDrive` choose the driven axle(s).

@@ -288,7 +288,9 @@ TEST_F(GameManagerTest, FinishDistanceClampedAndFallsBackToEntrySix) {
   for (auto c : cases) {
     Remote("Finish_Distance_Values", c.list);
     GameManager* gm = LoadLevel(c.level);
-    if (c.level >= 60) ASSERT_GE((gm->tmpActiveLevel + 1) / 5, 7) << "draw too low for this case";
+    if (c.level >= 60) {
+      ASSERT_GE((gm->tmpActiveLevel + 1) / 5, 7) << "draw too low for this case";
+    }
     EXPECT_FLOAT_EQ(gm->tractionFinishLine->transform()->position().z, c.z) << c.list << " " << c.level;
     Engine::Reset();
   }
