@@ -4,11 +4,13 @@
 
 #include "engine/core/GameObject.h"
 #include "game/core/PrefKeys.h"
-#include "game/economy/UpgradeWidgets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 void CoinBalanceText::Refresh() {
   const int gold = PrefKeys::GoldCounter.Get();
-  UiText* label = GetComponent<UiText>();
+  engine::Text* label = GetComponent<engine::Text>();
   if (!label || (hasShown_ && gold == shown_ && !label->text.empty())) return;
   label->text = std::to_string(gold);
   shown_ = gold;

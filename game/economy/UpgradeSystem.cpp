@@ -55,7 +55,7 @@ void UpgradeSystem::OnDestroy() {
 
 void UpgradeSystem::Start() {
   if (!EarnUpgradeActive()) {
-    if (UiButton* b = At(upgradeButtons, kEarning)) b->gameObject()->SetActive(false);
+    if (engine::Button* b = At(upgradeButtons, kEarning)) b->gameObject()->SetActive(false);
     return;
   }
   if (ToyCarLevelEnd()) {
@@ -188,7 +188,7 @@ void UpgradeSystem::UpgradeRewardedCallBack(int val) {
   if (val != 1) return;
   const int i = _lastSelectedUpgrade;
   if (i < 0 || i >= kUpgradeCount) return;
-  if (UiButton* b = At(upgradeButtons, i)) b->interactable = false;
+  if (engine::Button* b = At(upgradeButtons, i)) b->interactable = false;
   PrefKeys::FreeUpgradeWReward(i).Set(1);
 
   const int level = PrefKeys::UpgradeLevel(i).Get();
@@ -237,13 +237,14 @@ void UpgradeSystem::AnimateUpgradeParticle(GameObject* anchor) {
   const bool bossLevel = GameManager::Instance && (GameManager::Instance->tmpActiveLevel + 1) % 5 == 0;
   if (bossLevel && !GameManager::IsRunnerMode()) anchor = upgradeParticlePosChainBoss.get();
   if (!anchor || !upgradeParticleObj) return;
-  GameObject* particle = Instantiate(upgradeParticleObj, nullptr);
+  // The copy joins the anchor's parent (the anchors' space), keeps the template's own rotation and
+  // stands at the anchor.
+  GameObject* particle = Instantiate(upgradeParticleObj, anchor->transform()->parent());
   if (!particle) return;
-  // The copy keeps the template's own rotation and stands at the anchor.
   particle->transform()->SetPosition(anchor->transform()->position());
   particle->SetActive(true);
-  if (UiImage* image = particle->GetComponent<UiImage>()) {
-    Ref<UiImage> img = image;
+  if (engine::Image* image = particle->GetComponent<engine::Image>()) {
+    Ref<engine::Image> img = image;
     Tween::Fade(
         image, [img] { return img ? img->color : Color::clear(); },
         [img](Color c) {

@@ -8,7 +8,9 @@
 #include "engine/core/Template.h"
 #include "engine/core/Vector2.h"
 #include "engine/tween/TweenHandle.h"
-#include "game/economy/UpgradeWidgets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 // The three upgrades of the main screen: 0 strength (engine torque), 1 chain (chain strength),
 // 2 earning (shown as "BATTERY" while the toy-car level end is on). Keeps each upgrade's level in
@@ -44,14 +46,14 @@ class UpgradeSystem : public engine::Component {
   int _lastSelectedUpgrade = kNoUpgrade;
 
   // Per upgrade (index 0, 1, 2), from the scene.
-  std::vector<engine::Ref<UiButton>> upgradeButtons;
-  std::vector<engine::Ref<UiText>> moneyText;  // price labels
-  std::vector<engine::Ref<UiText>> lvlText;    // level labels
+  std::vector<engine::Ref<engine::Button>> upgradeButtons;
+  std::vector<engine::Ref<engine::Text>> moneyText;  // price labels
+  std::vector<engine::Ref<engine::Text>> lvlText;    // level labels
   std::vector<engine::Ref<engine::GameObject>> upgradeMoneyButtons;  // coin-price faces
   std::vector<engine::Ref<engine::GameObject>> upgradeVideoButtons;  // watch-an-ad faces
   std::vector<engine::Ref<engine::GameObject>> grayFilterObjects;    // grey overlays
-  std::vector<engine::Ref<UiImage>> allBG;
-  std::vector<engine::Ref<UiImage>> buttonBgImages;
+  std::vector<engine::Ref<engine::Image>> allBG;
+  std::vector<engine::Ref<engine::Image>> buttonBgImages;
 
   std::string blueBindSprite, blueButtonSprite;  // the ad offer
   std::string grayBindSprite, grayButtonSprite;  // unavailable
@@ -68,7 +70,7 @@ class UpgradeSystem : public engine::Component {
 
   // The earning button's presentation.
   engine::Ref<engine::GameObject> _earnUpgradeDefaultImage, _earnUpgradeToBatteryImage;
-  engine::Ref<UiText> _earnUpgradeText;
+  engine::Ref<engine::Text> _earnUpgradeText;
   // The localisation binding of _earnUpgradeText, switched off for the battery label (may be null).
   engine::Ref<engine::Component> _earnUpgradeTextLocalizer;
 

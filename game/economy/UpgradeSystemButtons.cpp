@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/tween/Tween.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/core/PrefKeys.h"
 #include "game/core/RemoteConfigManager.h"
@@ -24,16 +26,16 @@ void Show(const std::vector<Ref<GameObject>>& list, int i, bool on) {
   if (GameObject* go = At(list, i)) go->SetActive(on);
 }
 
-void SetLabel(const std::vector<Ref<UiText>>& list, int i, const std::string& text) {
-  if (UiText* t = At(list, i)) t->text = text;
+void SetLabel(const std::vector<Ref<engine::Text>>& list, int i, const std::string& text) {
+  if (engine::Text* t = At(list, i)) t->text = text;
 }
 
-void SetSprite(const std::vector<Ref<UiImage>>& list, int i, const std::string& sprite) {
-  if (UiImage* img = At(list, i)) img->sprite = sprite;
+void SetSprite(const std::vector<Ref<engine::Image>>& list, int i, const std::string& sprite) {
+  if (engine::Image* img = At(list, i)) img->sprite = sprite;
 }
 
-void SetInteractable(const std::vector<Ref<UiButton>>& list, int i, bool on) {
-  if (UiButton* b = At(list, i)) b->interactable = on;
+void SetInteractable(const std::vector<Ref<engine::Button>>& list, int i, bool on) {
+  if (engine::Button* b = At(list, i)) b->interactable = on;
 }
 
 }  // namespace
@@ -80,8 +82,8 @@ void UpgradeSystem::RefreshButton(int i) {
 }
 
 void UpgradeSystem::AnimateButton(int i) {
-  UiText* price = At(moneyText, i);
-  UiText* level = At(lvlText, i);
+  engine::Text* price = At(moneyText, i);
+  engine::Text* level = At(lvlText, i);
   const Vector3 punch{0.25f, 0.25f, 0.25f};
   if (price) {
     Tween::Kill(price->transform());
@@ -133,11 +135,13 @@ void UpgradeSystem::UpdateUpgradeButtonPrices(int buttonIndex, bool isMaskVisibl
 // ---- the strength button ----
 
 void UpgradeSystem::MoveStrengthButton(GameObject* parent) {
-  UiButton* button = At(upgradeButtons, kStrength);
+  engine::Button* button = At(upgradeButtons, kStrength);
   if (!parent || !button) return;
   Transform* t = button->transform();
+  RectTransform* rect = button->GetComponent<RectTransform>();
+  if (auto* grid = parent->GetComponent<GridLayoutGroup>(); grid && rect) grid->cellSize = rect->size();
   t->SetParent(parent->transform(), false);
-  t->SetLocalPosition({0.f, 0.f, 0.f});
+  if (rect) rect->SetPivot({0.5f, 0.5f});
   t->SetLocalScale({_strengthButtonScaleAfterStartGame.x, _strengthButtonScaleAfterStartGame.y, 0.f});
 }
 
@@ -151,7 +155,7 @@ void UpgradeSystem::UpdateStrengthButtonToCustomPanel(GameObject* parent) {
 }
 
 void UpgradeSystem::PlayStrengthButtonAnimation() {
-  UiButton* button = At(upgradeButtons, kStrength);
+  engine::Button* button = At(upgradeButtons, kStrength);
   if (!button) return;
   _strengthButtonAnimation.Kill();
   const float speed = _strengthButtonAnimationSpeed > 0.f ? _strengthButtonAnimationSpeed : 1.f;

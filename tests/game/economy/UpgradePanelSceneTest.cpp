@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/UI.h"
 #include "game/core/PrefKeys.h"
 #include "game/economy/UpgradeLinks.h"
 #include "game/economy/UpgradeSystem.h"
@@ -54,19 +55,21 @@ TEST_F(UpgradePanelSceneTest, StartScreenPanelBuysOnClick) {
   Frames(2);
   for (int i = 0; i < 3; ++i) {
     const std::string n = "[" + std::to_string(i) + "]";
-    ASSERT_TRUE(Widget<UiButton>("upgradeButtons" + n)) << i;
-    EXPECT_EQ(Widget<UiText>("moneyText" + n)->text, "100");
-    EXPECT_EQ(Widget<UiText>("lvlText" + n)->text, "1");
+    ASSERT_TRUE(Widget<engine::Button>("upgradeButtons" + n)) << i;
+    EXPECT_EQ(Widget<engine::Text>("moneyText" + n)->text, "100");
+    EXPECT_EQ(Widget<engine::Text>("lvlText" + n)->text, "1");
   }
-  ASSERT_TRUE(Widget<UiText>("coinBalanceText"));
-  EXPECT_EQ(Widget<UiText>("coinBalanceText")->text, "150");
+  ASSERT_TRUE(Widget<engine::Text>("coinBalanceText"));
+  EXPECT_EQ(Widget<engine::Text>("coinBalanceText")->text, "150");
 
-  ASSERT_TRUE(Widget<UiButton>("upgradeButtons[0]")->Press());
+  // Clicked as the console and a player would: on screen, interactable, not covered.
+  std::string why;
+  ASSERT_TRUE(UI::ClickByName("upgradeButtons[0]", &why)) << why;
   Frames(1);
   EXPECT_EQ(PrefKeys::GoldCounter.Get(), 50);
   EXPECT_EQ(PrefKeys::UpgradeLevel(0).Get(), 2);
-  EXPECT_EQ(Widget<UiText>("coinBalanceText")->text, "50");
-  EXPECT_EQ(Widget<UiText>("lvlText[0]")->text, "2");
+  EXPECT_EQ(Widget<engine::Text>("coinBalanceText")->text, "50");
+  EXPECT_EQ(Widget<engine::Text>("lvlText[0]")->text, "2");
   // 50 coins buy nothing more: every button now offers its free level for an ad.
   for (int i = 0; i < 3; ++i) {
     GameObject* video = GameObject::Find("upgradeVideoButtons[" + std::to_string(i) + "]");

@@ -2,6 +2,8 @@
 
 #include "UpgradeFixture.h"
 #include "engine/core/Debug.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "game/economy/CustomUpgradeManager.h"
 #include "game/match/TractionFightManager.h"
 #include "game/services/TavikGamesManager.h"
@@ -307,12 +309,30 @@ TEST_F(UpgradePurchaseTest, ClickingAButtonUpdatesLevelAndBalanceAtOnce) {
   engine::GameObject* balanceObj = engine::GameObject::Find("coinBalanceText");
   engine::GameObject* buttonObj = engine::GameObject::Find("upgradeButtons[2]");
   ASSERT_TRUE(balanceObj && buttonObj);
-  auto* balance = balanceObj->GetComponent<UiText>();
+  auto* balance = balanceObj->GetComponent<engine::Text>();
   EXPECT_EQ(balance->text, "450");
-  ASSERT_TRUE(buttonObj->GetComponent<UiButton>()->Press());
+  ASSERT_TRUE(buttonObj->GetComponent<engine::Button>()->Press());
   engine::Engine::Tick(1.0 / 60);
   EXPECT_EQ(Level(2), 2);
   EXPECT_EQ(balance->text, "350");
-  EXPECT_EQ(engine::GameObject::Find("lvlText[2]")->GetComponent<UiText>()->text, "2");
-  EXPECT_EQ(engine::GameObject::Find("moneyText[2]")->GetComponent<UiText>()->text, "300");
+  EXPECT_EQ(engine::GameObject::Find("lvlText[2]")->GetComponent<engine::Text>()->text, "2");
+  EXPECT_EQ(engine::GameObject::Find("moneyText[2]")->GetComponent<engine::Text>()->text, "300");
+}
+
+TEST_F(UpgradePurchaseTest, StrengthButtonMovesIntoTheGridOfAnotherPanel) {
+  engine::GameObject* target = engine::GameObject::Create("_levelEndStrengthButtonParent", canvas->transform());
+  target->AddComponent<engine::RectTransform>();
+  auto* grid = target->AddComponent<engine::GridLayoutGroup>();
+  upgrades->UpdateStrengthButtonToCustomPanel(target);
+  engine::Transform* t = upgrades->upgradeButtons[0]->transform();
+  EXPECT_EQ(t->parent(), target->transform());
+  EXPECT_FLOAT_EQ(grid->cellSize.x, 300.f);
+  EXPECT_FLOAT_EQ(t->localScale().z, 0.f);
+  EXPECT_TRUE(upgrades->_maskOnStrengthButton->activeSelf());
+  EXPECT_TRUE(upgrades->_strengthButtonAnimation.IsActive());
+
+  upgrades->_maskOnStrengthButton->SetActive(false);
+  upgrades->UpdateStrengthButtonParent();
+  EXPECT_EQ(t->parent(), upgrades->_strengthButtonParent->transform());
+  EXPECT_FALSE(upgrades->_maskOnStrengthButton->activeSelf());
 }
