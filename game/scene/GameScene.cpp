@@ -20,6 +20,7 @@
 #include "game/modes/SpecialLevelController.h"
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/TavikGamesManager.h"
+#include "game/scene/ResultScreensBuilder.h"
 #include "game/ui/UIManager.h"
 
 using namespace engine;
@@ -145,22 +146,15 @@ void GameScene::BuildGame() {
   GameObject* bossManager = Make("bossManager");
   bossManager->AddComponent<BossFightManager>();
 
-  // UI manager and its screens.
-  GameObject* uiObj = Make("UIManager");
-  auto* ui = uiObj->AddComponent<UIManager>();
-  ui->highlightBG = Make("highlightBG", canvas, false);
-  ui->bossLevelText = Make("bossLevelText", canvas, false);
-  ui->chestLevelText = Make("chestLevelText", canvas, false);
-  ui->levelCounterText = Make("levelCounterText", canvas);
-  ui->garagePanel = Make("garagePanel", canvas, false);
-  ui->startPanel = Make("startPanel", canvas, false);
-  ui->panelSuccess = Make("panelSuccess", canvas, false);
-  ui->panelFail = Make("panelFail", canvas, false);
+  // UI manager and its screens (built after the upgrade strip below, which the fail layer borrows).
 
   // The other managers.
   auto* upgrades = Make("UpgradeSystem")->AddComponent<UpgradeSystem>();
   const char* upgradeNames[3] = {"upgradeButtons[0]", "upgradeButtons[1]", "upgradeButtons[2]"};
   for (const char* n : upgradeNames) upgrades->upgradeButtons.emplace_back(Make(n, upgradeUIObject));
+  ResultScreensBuilder::Options screens;
+  screens.upgradeLayout = upgradeUIObject;
+  ResultScreensBuilder::Build(screens);
   garageSystemObj->AddComponent<GarageSystem>();
   auto* theme = Make("themeC")->AddComponent<ThemeController>();
   auto* special = Make("SpecialLevelController")->AddComponent<SpecialLevelController>();
@@ -256,12 +250,17 @@ nlohmann::json GameStateReport() {
   }
   if (const UIManager* ui = UIManager::Instance.get()) {
     const Ref<GameObject>* screens[] = {&ui->highlightBG, &ui->bossLevelText, &ui->chestLevelText,
-                                        &ui->levelCounterText, &ui->garagePanel, &ui->startPanel,
-                                        &ui->panelSuccess, &ui->panelFail};
+                                        &ui->levelCounterText, &ui->garagePanel, &ui->panelStart, &ui->panelGame, &ui->moneyPanel,
+                                        &ui->panelSuccess, &ui->panelFail, &ui->_upgradePanelOnWallFail};
     for (const Ref<GameObject>* r : screens)
       if (*r && (*r)->activeInHierarchy()) visible.push_back((*r)->name());
   }
   j["visible"] = visible;
   j["levelCounter"] = UIManager::Instance ? UIManager::Instance->levelCounterNumber : 0;
+  if (const UIManager* ui = UIManager::Instance.get()) {
+    j["gold"] = ui->ShownGold();
+    j["reward"] = ui->_finishGoldAmount;
+    j["multiplier"] = ui->_collectedGetMultiplier;
+  }
   return j;
 }
