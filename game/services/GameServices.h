@@ -8,9 +8,9 @@ class GameServices {
   // The current services. When none were set, local ones in a temporary data folder are made
   // (and a warning logged), so a forgotten Set never crashes.
   static platform::Services& Get();
-  // Not owned; null unsets. With `tickWithEngine` the services are ticked once a frame at the
-  // start of the engine's frame (ad results then arrive on a later frame); the app that ticks
-  // them itself passes false.
-  static void Set(platform::Services* services, bool tickWithEngine = true);
+  // Not owned; null unsets. The app ticks its services itself (a FrameStart hook); with
+  // `tickWithEngine` GameServices adds that tick instead (tests, tools), once a frame at the
+  // start of the engine's frame, so ad results arrive on a later frame.
+  static void Set(platform::Services* services, bool tickWithEngine = false);
   static bool IsSet();
 };
