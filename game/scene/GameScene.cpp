@@ -13,6 +13,7 @@
 #include "game/economy/GarageSystem.h"
 #include "game/economy/ThemeController.h"
 #include "game/economy/UpgradeSystem.h"
+#include "game/scene/UpgradePanelBuilder.h"
 #include "game/levels/BossFightManager.h"
 #include "game/levels/ToyCarLevelEndManager.h"
 #include "game/match/CameraController.h"
@@ -154,8 +155,7 @@ void GameScene::BuildGame() {
 
   // The other managers.
   auto* upgrades = Make("UpgradeSystem")->AddComponent<UpgradeSystem>();
-  const char* upgradeNames[3] = {"upgradeButtons[0]", "upgradeButtons[1]", "upgradeButtons[2]"};
-  for (const char* n : upgradeNames) upgrades->upgradeButtons.emplace_back(Make(n, upgradeUIObject));
+  UpgradePanelBuilder::Build(upgrades, upgradeUIObject, moneyPanel);
   ResultScreensBuilder::Options screens;
   screens.upgradeLayout = upgradeUIObject;
   ResultScreensBuilder::Build(screens);
