@@ -22,6 +22,7 @@
 #include "game/modes/SpecialLevelController.h"
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/TavikGamesManager.h"
+#include "game/scene/ResultScreensBuilder.h"
 #include "game/ui/UIManager.h"
 #include "game/scene/StartScreenBuilder.h"
 
@@ -151,21 +152,14 @@ void GameScene::BuildGame() {
   GameObject* bossManager = Make("bossManager");
   bossManager->AddComponent<BossFightManager>();
 
-  // UI manager and its screens.
-  GameObject* uiObj = Make("UIManager");
-  auto* ui = uiObj->AddComponent<UIManager>();
-  ui->highlightBG = Make("highlightBG", canvas, false);
-  ui->bossLevelText = Make("bossLevelText", canvas, false);
-  ui->chestLevelText = Make("chestLevelText", canvas, false);
-  ui->levelCounterText = Make("levelCounterText", canvas);
-  ui->garagePanel = Make("garagePanel", canvas, false);
-  ui->startPanel = Make("startPanel", canvas, false);
-  ui->panelSuccess = Make("panelSuccess", canvas, false);
-  ui->panelFail = Make("panelFail", canvas, false);
+  // UI manager and its screens (built after the upgrade strip below, which the fail layer borrows).
 
   // The other managers.
   auto* upgrades = Make("UpgradeSystem")->AddComponent<UpgradeSystem>();
   UpgradePanelBuilder::Build(upgrades, upgradeUIObject, moneyPanel);
+  ResultScreensBuilder::Options screens;
+  screens.upgradeLayout = upgradeUIObject;
+  ResultScreensBuilder::Build(screens);
   garageSystemObj->AddComponent<GarageSystem>();
   auto* theme = Make("themeC")->AddComponent<ThemeController>();
   auto* special = Make("SpecialLevelController")->AddComponent<SpecialLevelController>();
@@ -263,12 +257,17 @@ nlohmann::json GameStateReport() {
   }
   if (const UIManager* ui = UIManager::Instance.get()) {
     const Ref<GameObject>* screens[] = {&ui->highlightBG, &ui->bossLevelText, &ui->chestLevelText,
-                                        &ui->levelCounterText, &ui->garagePanel, &ui->startPanel,
-                                        &ui->panelSuccess, &ui->panelFail};
+                                        &ui->levelCounterText, &ui->garagePanel, &ui->panelStart, &ui->panelGame, &ui->moneyPanel,
+                                        &ui->panelSuccess, &ui->panelFail, &ui->_upgradePanelOnWallFail};
     for (const Ref<GameObject>* r : screens)
       if (*r && (*r)->activeInHierarchy()) visible.push_back((*r)->name());
   }
   j["visible"] = visible;
   j["levelCounter"] = UIManager::Instance ? UIManager::Instance->levelCounterNumber : 0;
+  if (const UIManager* ui = UIManager::Instance.get()) {
+    j["gold"] = ui->ShownGold();
+    j["reward"] = ui->_finishGoldAmount;
+    j["multiplier"] = ui->_collectedGetMultiplier;
+  }
   return j;
 }

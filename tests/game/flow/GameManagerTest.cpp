@@ -125,7 +125,7 @@ TEST_F(GameManagerTest, BossLevels) {
     EXPECT_EQ(gm->IsBossLevelTest(), c.boss) << c.level << " " << s;
     // The test follows at StartGameSystem: the matching manager is released.
     gm->StartGame();
-    Seconds(3.5);
+    Seconds(4.5);  // 3, 2, 1 and the start word
     if (c.boss) {
       ASSERT_TRUE(BossFightManager::Instance) << c.level << " " << s;
       EXPECT_TRUE(BossFightManager::Instance->isBossStarted);
@@ -447,6 +447,8 @@ TEST_F(GameManagerTest, StartReleasesMatchAfterCountdown) {
   EXPECT_EQ(started, 1);
   EXPECT_FALSE(TractionFightManager::Instance->isTractionStarted);
   Seconds(3.1);
+  EXPECT_FALSE(TractionFightManager::Instance->isTractionStarted);  // the start word is still shown
+  Seconds(1.0);
   EXPECT_TRUE(TractionFightManager::Instance->isTractionStarted);
   GameManager::OnStart.Remove(this);
   // The state report names the level and what is visible.
@@ -457,7 +459,7 @@ TEST_F(GameManagerTest, StartReleasesMatchAfterCountdown) {
   EXPECT_EQ(st["isPlayerWon"], 0);
   EXPECT_EQ(st["timeScale"], 1.0);
   auto visible = st["visible"].get<std::vector<std::string>>();
-  EXPECT_NE(std::find(visible.begin(), visible.end(), "startPanel"), visible.end());
+  EXPECT_NE(std::find(visible.begin(), visible.end(), "panelGame"), visible.end());
 }
 
 TEST_F(GameManagerTest, StartupSceneLoadsGameScene) {
