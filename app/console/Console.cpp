@@ -108,7 +108,8 @@ bool Console::Execute(const std::string& raw, std::ostream& out, std::ostream& e
     if (h_.release) h_.release();
   } else if (cmd == "click") {
     if (!want(1, 1)) return Fail(err, "usage: click NAME");
-    EnsureStarted();
+    // The game's first frame runs before a first-command click, so its screens exist to be clicked.
+    if (!started_) RunFrames(1);
     std::string e = h_.click ? h_.click(w[1]) : "clicking is not available";
     if (!e.empty()) return Fail(err, "click " + w[1] + ": " + e);
   } else if (cmd == "ad") {
