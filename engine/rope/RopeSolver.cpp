@@ -2,12 +2,56 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+
+#include "engine/rope/RopeKernels.h"
 
 namespace engine {
 
 namespace {
 constexpr float kMaxReplayedAcceleration = 200.0f;  // m/s^2; beyond this it was a collision or a jump
-}
+
+// Per-particle working arrays of one rope step, kept per thread so a step allocates nothing.
+struct StepScratch {
+    std::vector<uint8_t> special;     // 1 = pinned, 2 = stand-in of a body
+    std::vector<uint32_t> freeMask;   // ~0u for the particles the plain integration moves
+    // Which of the first two batches have the plain chain layout, found once per batch build.
+    struct ChainBatch { bool chain = false; int32_t first = 0; size_t count = 0; };
+    ChainBatch layout[2];
+    size_t layoutBatches = 0;
+    bool layoutKnown = false;
+    bool inUse = false;
+};
+thread_local StepScratch tScratch;
+thread_local StepScratch* tCurrent = nullptr;  // scratch of the rope step running on this thread
+
+// Hands out the thread's scratch; a step started from inside another (by a hook) gets its own.
+class ScratchLease {
+public:
+    ScratchLease() {
+        if (tScratch.inUse) {
+            own_ = std::make_unique<StepScratch>();
+            s_ = own_.get();
+        }
+        s_->inUse = true;
+        s_->layoutKnown = false;
+        prev_ = tCurrent;
+        tCurrent = s_;
+    }
+    ~ScratchLease() {
+        s_->inUse = false;
+        tCurrent = prev_;
+    }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+    StepScratch* operator->() const { return s_; }
+
+private:
+    StepScratch* s_ = &tScratch;
+    StepScratch* prev_ = nullptr;
+    std::unique_ptr<StepScratch> own_;
+};
+}  // namespace
 
 void RopeSolver::addRope(Rope* rope) {
     if (rope && std::find(ropes_.begin(), ropes_.end(), rope) == ropes_.end()) ropes_.push_back(rope);
@@ -45,7 +89,9 @@ void RopeSolver::stepRope(Rope& r, float dt, int n) {
     const int np = r.particleCount();
     pins_.clear();
     proxies_.clear();
-    std::vector<uint8_t> special(static_cast<size_t>(np), 0);  // 1 = pinned, 2 = proxy
+    ScratchLease scratch;
+    std::vector<uint8_t>& special = scratch->special;  // 1 = pinned, 2 = proxy
+    special.assign(static_cast<size_t>(np), 0);
 
     // Attachments: pins follow their target from its last point to the current one; two-way
     // attachments to a movable body make the particle a stand-in for the body.
@@ -105,9 +151,24 @@ void RopeSolver::stepRope(Rope& r, float dt, int n) {
     }
 
     const float damp = r.damping > 0.0f ? std::exp(-r.damping * h) : 1.0f;
+    const bool simd = backend == RopeBackend::Simd;
+    if (simd) {
+        scratch->freeMask.resize(static_cast<size_t>(np));
+        for (int i = 0; i < np; ++i) scratch->freeMask[i] = special[i] ? 0u : ~0u;
+    }
     for (int s = 0; s < n; ++s) {
         // Integrate.
-        for (int i = 0; i < np; ++i) {
+        if (simd) {
+            ropekernels::integrate({r.x_.data(), r.y_.data(), r.z_.data(), r.px_.data(), r.py_.data(), r.pz_.data(),
+                                    r.vx_.data(), r.vy_.data(), r.vz_.data(), r.w_.data(), scratch->freeMask.data(),
+                                    static_cast<size_t>(np), gravity.x * h, gravity.y * h, gravity.z * h, damp, h});
+            for (const Proxy& p : proxies_) {
+                const int i = p.particle;
+                if (r.w_[i] <= 0.0f) continue;
+                r.vx_[i] += p.accel.x * h; r.vy_[i] += p.accel.y * h; r.vz_[i] += p.accel.z * h;
+                r.x_[i] += r.vx_[i] * h; r.y_[i] += r.vy_[i] * h; r.z_[i] += r.vz_[i] * h;
+            }
+        } else for (int i = 0; i < np; ++i) {
             r.px_[i] = r.x_[i]; r.py_[i] = r.y_[i]; r.pz_[i] = r.z_[i];
             if (special[i] == 1 || r.w_[i] <= 0.0f) continue;
             if (special[i] == 2) {
@@ -139,12 +200,19 @@ void RopeSolver::stepRope(Rope& r, float dt, int n) {
             p.impulse += (r.position(p.particle) - p.predicted) / (w * h);
         }
         const float invH = 1.0f / h;
-        for (int i = 0; i < np; ++i) {
-            r.vx_[i] = (r.x_[i] - r.px_[i]) * invH;
-            r.vy_[i] = (r.y_[i] - r.py_[i]) * invH;
-            r.vz_[i] = (r.z_[i] - r.pz_[i]) * invH;
+        if (simd) {
+            ropekernels::updateVelocities({r.x_.data(), r.y_.data(), r.z_.data(), r.px_.data(), r.py_.data(), r.pz_.data(),
+                                           r.vx_.data(), r.vy_.data(), r.vz_.data(), static_cast<size_t>(np), invH});
+        } else {
+            for (int i = 0; i < np; ++i) {
+                r.vx_[i] = (r.x_[i] - r.px_[i]) * invH;
+                r.vy_[i] = (r.y_[i] - r.py_[i]) * invH;
+                r.vz_[i] = (r.z_[i] - r.pz_[i]) * invH;
+            }
         }
-        reportForces(r, h);
+        // Forces are only seen by the hook and the tear test during the step; without either, the
+        // last substep's report is all anyone can read.
+        if (r.onConstraintForce || r.tearingEnabled || s == n - 1) reportForces(r, h);
         tearQueued(r);
     }
 
@@ -165,25 +233,58 @@ void RopeSolver::stepRope(Rope& r, float dt, int n) {
 }
 
 void RopeSolver::solveConstraints(Rope& r, float h) {
+    StepScratch* const scratch = tCurrent;
+    if (scratch && r.batchesDirty_) scratch->layoutKnown = false;  // rebuilt just below
     std::vector<RopeBatch>& batches = r.solverBatches();
     const float alphaTilde = r.compliance / (h * h);
     for (RopeBatch& b : batches) std::fill(b.lambda.begin(), b.lambda.end(), 0.0f);
     const int iters = std::max(1, r.iterations);
     for (Tether& t : tethers_) t.lambda = 0.0f;
+    // The batches of a plain chain hold neighbouring particles in order (even elements, then odd
+    // ones); the vectorised backend solves those with contiguous loads and stores.
+    // The layout is looked up once per build of the batches; the ends of each batch are checked
+    // every time, so a rebuild the solver did not see can never send the kernel out of range.
+    const bool simd = backend == RopeBackend::Simd;
+    bool chainLayout[2] = {false, false};
+    if (simd) {
+        StepScratch local;
+        StepScratch& sc = scratch ? *scratch : local;
+        if (!sc.layoutKnown || sc.layoutBatches != batches.size()) {
+            for (size_t bi = 0; bi < 2; ++bi) {
+                StepScratch::ChainBatch& cb = sc.layout[bi];
+                cb = {};
+                if (bi >= batches.size()) continue;
+                const RopeBatch& b = batches[bi];
+                cb.count = b.size();
+                cb.chain = ropekernels::isChainBatch(b.a.data(), b.b.data(), b.size());
+                cb.first = cb.chain ? b.a[0] : 0;
+            }
+            sc.layoutBatches = batches.size();
+            sc.layoutKnown = true;
+        }
+        for (size_t bi = 0; bi < batches.size() && bi < 2; ++bi) {
+            const StepScratch::ChainBatch& cb = sc.layout[bi];
+            const RopeBatch& b = batches[bi];
+            chainLayout[bi] = cb.chain && cb.count == b.size() && b.a[0] == cb.first &&
+                              b.b[cb.count - 1] == cb.first + 2 * static_cast<int32_t>(cb.count) - 1;
+        }
+    }
     for (int it = 0; it < iters; ++it) {
         solveTethers(r);
-        for (RopeBatch& b : batches) {
+        for (size_t bi = 0; bi < batches.size(); ++bi) {
+            RopeBatch& b = batches[bi];
             RopeKernelArgs k{r.x_.data(), r.y_.data(), r.z_.data(), r.w_.data(), b.a.data(), b.b.data(),
                              b.rest.data(), b.lambda.data(), alphaTilde, r.tensionOnly};
-            if (backend == RopeBackend::Simd) ropeSolveBatchSimd(k, b.size());
-            else ropeSolveBatchScalar(k, 0, b.size());
+            if (!simd) ropeSolveBatchScalar(k, 0, b.size());
+            else if (bi < 2 && chainLayout[bi]) ropekernels::solveChainBatch(k, b.a[0], b.size());
+            else ropeSolveBatchSimd(k, b.size());
         }
     }
 }
 
 void RopeSolver::buildTethers(Rope& r, const std::vector<uint8_t>& special) {
     tethers_.clear();
-    if (!r.tether || !r.isSimpleChain()) return;
+    if (pins_.size() + proxies_.size() < 2 || !r.tether || !r.isSimpleChain()) return;
     int prev = -1;
     for (int i = 0; i < r.particleCount(); ++i) {
         if (!special[i]) continue;
@@ -251,22 +352,37 @@ void RopeSolver::collide(Rope& r) {
 void RopeSolver::reportForces(Rope& r, float h) {
     const float invH2 = 1.0f / (h * h);
     const std::vector<RopeBatch>& batches = r.solverBatches();
-    for (const RopeBatch& b : batches)
-        for (size_t k = 0; k < b.size(); ++k) {
-            const int c = b.constraint[k];
-            r.clambda_[c] = b.lambda[k];
-            r.cforce_[c] = b.lambda[k] * invH2;
+    float* const lambdas = r.clambda_.data();
+    float* const forces = r.cforce_.data();
+    for (const RopeBatch& b : batches) {
+        const int32_t* const con = b.constraint.data();
+        const float* const lam = b.lambda.data();
+        const size_t count = b.size();
+        for (size_t k = 0; k < count; ++k) {
+            lambdas[con[k]] = lam[k];
+            forces[con[k]] = lam[k] * invH2;
         }
+    }
     for (const Tether& t : tethers_)
-        for (int c = t.c0; c < t.c1; ++c) r.cforce_[c] += t.lambda * invH2;
+        for (int c = t.c0; c < t.c1; ++c) forces[c] += t.lambda * invH2;
     // Second pass so the hook sees every element's force of this substep, and may tear (which
     // rebuilds the batches only after this pass).
-    for (const RopeBatch& b : batches)
-        for (size_t k = 0; k < b.size(); ++k) {
-            const int c = b.constraint[k];
-            if (r.onConstraintForce) r.onConstraintForce(r, c, r.cforce_[c]);
-            else if (r.tearingEnabled && -r.cforce_[c] > r.tearResistance) r.queueTear(c);
+    if (r.onConstraintForce) {
+        for (const RopeBatch& b : batches)
+            for (size_t k = 0; k < b.size(); ++k) {
+                const int c = b.constraint[k];
+                if (r.onConstraintForce) r.onConstraintForce(r, c, r.cforce_[c]);
+                else if (r.tearingEnabled && -r.cforce_[c] > r.tearResistance) r.queueTear(c);
+            }
+    } else if (r.tearingEnabled) {
+        const float limit = -r.tearResistance;  // forces are negative while stretched
+        for (const RopeBatch& b : batches) {
+            const int32_t* const con = b.constraint.data();
+            const size_t count = b.size();
+            for (size_t k = 0; k < count; ++k)
+                if (forces[con[k]] < limit) r.queueTear(con[k]);
         }
+    }
 }
 
 void RopeSolver::tearQueued(Rope& r) {
@@ -280,7 +396,10 @@ void RopeSolver::tearQueued(Rope& r) {
         if (torn >= r.tearRate) break;
         if (r.tear(c)) ++torn;
     }
-    if (torn > 0) r.solverBatches();  // rebuild now, not in the middle of the next solve
+    if (torn > 0) {
+        if (tCurrent) tCurrent->layoutKnown = false;
+        r.solverBatches();  // rebuild now, not in the middle of the next solve
+    }
 }
 
 }  // namespace engine
