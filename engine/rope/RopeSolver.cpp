@@ -1,0 +1,286 @@
+#include "engine/rope/RopeSolver.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr float kMaxReplayedAcceleration = 200.0f;  // m/s^2; beyond this it was a collision or a jump
+}
+
+void RopeSolver::addRope(Rope* rope) {
+    if (rope && std::find(ropes_.begin(), ropes_.end(), rope) == ropes_.end()) ropes_.push_back(rope);
+}
+
+void RopeSolver::removeRope(Rope* rope) { ropes_.erase(std::remove(ropes_.begin(), ropes_.end(), rope), ropes_.end()); }
+
+void RopeSolver::addCollider(RopeCollider* c) {
+    if (c && std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+}
+
+void RopeSolver::removeCollider(RopeCollider* c) {
+    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+}
+
+void RopeSolver::forgetAnchor(const RopeAnchor* anchor) {
+    for (Rope* r : ropes_) r->forgetAnchor(anchor);
+    for (RopeCollider* c : colliders_)
+        if (c->follow == anchor) {
+            c->follow = nullptr;
+            c->enabled = false;
+        }
+}
+
+void RopeSolver::step(float dt) {
+    if (!enabled || !(dt > 0.0f)) return;
+    const int n = std::max(1, substeps);
+    lastH_ = dt / static_cast<float>(n);
+    for (Rope* r : ropes_)
+        if (r->active) stepRope(*r, dt, n);
+}
+
+void RopeSolver::stepRope(Rope& r, float dt, int n) {
+    const float h = dt / static_cast<float>(n);
+    const int np = r.particleCount();
+    pins_.clear();
+    proxies_.clear();
+    std::vector<uint8_t> special(static_cast<size_t>(np), 0);  // 1 = pinned, 2 = proxy
+
+    // Attachments: pins follow their target from its last point to the current one; two-way
+    // attachments to a movable body make the particle a stand-in for the body.
+    for (int ai = 0; ai < r.attachmentCount(); ++ai) {
+        RopeAttachment& at = r.attachment(ai);
+        if (!at.target || at.particle < 0 || at.particle >= np || special[at.particle]) continue;
+        const RopeVec3 p = at.target->anchorPoint(at.localOffset);
+        const float bodyW = at.target->anchorInverseMass();
+        at.lastImpulse = {};
+        if (at.mode == RopeAttachmentMode::Dynamic && bodyW > 0.0f) {
+            // The body's own acceleration over the last physics step (motor, gravity, contacts),
+            // expected again in the coming step: the stand-in gains it over the substeps, so the
+            // rope's impulse already holds back what the body's next step will add, and a steady
+            // pull shows as a steady force in every substep.
+            const RopeVec3 v = at.target->anchorVelocity(p);
+            RopeVec3 accel;
+            if (at.hasVelocityAfterRope) {
+                accel = (v - at.velocityAfterRope) / dt;
+                const float a = accel.length();
+                if (a > kMaxReplayedAcceleration) accel *= kMaxReplayedAcceleration / a;
+            }
+            r.setPosition(at.particle, p);
+            r.setVelocity(at.particle, v);
+            r.w_[at.particle] = bodyW;
+            special[at.particle] = 2;
+            proxies_.push_back({at.particle, ai, p, {}, accel});
+        } else {
+            RopeVec3 to = p;
+            RopeVec3 from = at.hasLastTargetPoint ? at.lastTargetPoint : p;
+            if (at.mode == RopeAttachmentMode::Dynamic) {
+                // A kinematic body: it will travel with its velocity during the coming step.
+                from = p;
+                to = p + at.target->anchorVelocity(p) * dt;
+            }
+            r.w_[at.particle] = 0.0f;
+            special[at.particle] = 1;
+            pins_.push_back({at.particle, from, to});
+        }
+        at.lastTargetPoint = p;
+        at.hasLastTargetPoint = true;
+    }
+
+    // A body drifts past the tether during its own step (the rope cannot move it). The gap is
+    // closed on the stand-in particles without counting it as rope force: turning it into
+    // velocity would make heavy bodies bounce off the rope and show as a force spike. The gap
+    // stays bounded (millimetres) because the rope already holds back the body's next step.
+    buildTethers(r, special);
+    for (const Tether& t : tethers_) {
+        const RopeVec3 d = r.position(t.a) - r.position(t.b);
+        const float len = d.length();
+        const float wsum = r.w_[t.a] + r.w_[t.b];
+        if (len <= t.rest || len < 1e-6f || wsum <= 0.0f) continue;
+        const float gap = len - t.rest;
+        const RopeVec3 nrm = d / len;
+        r.setPosition(t.a, r.position(t.a) - nrm * (r.w_[t.a] * gap / wsum));
+        r.setPosition(t.b, r.position(t.b) + nrm * (r.w_[t.b] * gap / wsum));
+    }
+
+    const float damp = r.damping > 0.0f ? std::exp(-r.damping * h) : 1.0f;
+    for (int s = 0; s < n; ++s) {
+        // Integrate.
+        for (int i = 0; i < np; ++i) {
+            r.px_[i] = r.x_[i]; r.py_[i] = r.y_[i]; r.pz_[i] = r.z_[i];
+            if (special[i] == 1 || r.w_[i] <= 0.0f) continue;
+            if (special[i] == 2) {
+                for (const Proxy& p : proxies_)
+                    if (p.particle == i) {
+                        r.vx_[i] += p.accel.x * h; r.vy_[i] += p.accel.y * h; r.vz_[i] += p.accel.z * h;
+                    }
+            } else {
+                r.vx_[i] = (r.vx_[i] + gravity.x * h) * damp;
+                r.vy_[i] = (r.vy_[i] + gravity.y * h) * damp;
+                r.vz_[i] = (r.vz_[i] + gravity.z * h) * damp;
+            }
+            r.x_[i] += r.vx_[i] * h; r.y_[i] += r.vy_[i] * h; r.z_[i] += r.vz_[i] * h;
+        }
+        const float t0 = static_cast<float>(s) / static_cast<float>(n);
+        const float t1 = static_cast<float>(s + 1) / static_cast<float>(n);
+        for (const Pin& p : pins_) {
+            const RopeVec3 a = RopeVec3::lerp(p.from, p.to, t0), b = RopeVec3::lerp(p.from, p.to, t1);
+            r.px_[p.particle] = a.x; r.py_[p.particle] = a.y; r.pz_[p.particle] = a.z;
+            r.x_[p.particle] = b.x; r.y_[p.particle] = b.y; r.z_[p.particle] = b.z;
+        }
+        for (Proxy& p : proxies_) p.predicted = r.position(p.particle);
+
+        solveConstraints(r, h);
+        collide(r);
+
+        for (Proxy& p : proxies_) {
+            const float w = r.w_[p.particle];
+            p.impulse += (r.position(p.particle) - p.predicted) / (w * h);
+        }
+        const float invH = 1.0f / h;
+        for (int i = 0; i < np; ++i) {
+            r.vx_[i] = (r.x_[i] - r.px_[i]) * invH;
+            r.vy_[i] = (r.y_[i] - r.py_[i]) * invH;
+            r.vz_[i] = (r.z_[i] - r.pz_[i]) * invH;
+        }
+        reportForces(r, h);
+        tearQueued(r);
+    }
+
+    for (const Pin& p : pins_) r.w_[p.particle] = r.massW_[p.particle];
+    for (const Proxy& p : proxies_) {
+        r.w_[p.particle] = r.massW_[p.particle];
+        RopeAttachment& at = r.attachment(p.attachment);
+        at.lastImpulse = p.impulse;
+        if (at.target) {
+            at.target->applyAnchorImpulse(p.impulse, p.predicted);
+            at.velocityAfterRope = at.target->anchorVelocity(p.predicted);
+            at.hasVelocityAfterRope = true;
+        }
+    }
+    for (RopeAttachment& at : r.attachments_)
+        if (!at.target || at.mode != RopeAttachmentMode::Dynamic || at.target->anchorInverseMass() <= 0.0f)
+            at.hasVelocityAfterRope = false;
+}
+
+void RopeSolver::solveConstraints(Rope& r, float h) {
+    std::vector<RopeBatch>& batches = r.solverBatches();
+    const float alphaTilde = r.compliance / (h * h);
+    for (RopeBatch& b : batches) std::fill(b.lambda.begin(), b.lambda.end(), 0.0f);
+    const int iters = std::max(1, r.iterations);
+    for (Tether& t : tethers_) t.lambda = 0.0f;
+    for (int it = 0; it < iters; ++it) {
+        solveTethers(r);
+        for (RopeBatch& b : batches) {
+            RopeKernelArgs k{r.x_.data(), r.y_.data(), r.z_.data(), r.w_.data(), b.a.data(), b.b.data(),
+                             b.rest.data(), b.lambda.data(), alphaTilde, r.tensionOnly};
+            if (backend == RopeBackend::Simd) ropeSolveBatchSimd(k, b.size());
+            else ropeSolveBatchScalar(k, 0, b.size());
+        }
+    }
+}
+
+void RopeSolver::buildTethers(Rope& r, const std::vector<uint8_t>& special) {
+    tethers_.clear();
+    if (!r.tether || !r.isSimpleChain()) return;
+    int prev = -1;
+    for (int i = 0; i < r.particleCount(); ++i) {
+        if (!special[i]) continue;
+        if (prev >= 0) {
+            bool intact = true;
+            float rest = 0.0f;
+            for (int c = prev; c < i && intact; ++c) {
+                intact = r.cactive_[c] != 0;
+                rest += r.crest_[c];
+            }
+            if (intact && (r.w_[prev] + r.w_[i]) > 0.0f) tethers_.push_back({prev, i, prev, i, rest, 0.0f});
+        }
+        prev = i;
+    }
+}
+
+void RopeSolver::solveTethers(Rope& r) {
+    for (Tether& t : tethers_) {
+        const RopeVec3 d = r.position(t.a) - r.position(t.b);
+        const float len = d.length();
+        const float wsum = r.w_[t.a] + r.w_[t.b];
+        if (len <= t.rest || len < 1e-6f || wsum <= 0.0f) continue;
+        float dl = -(len - t.rest) / wsum;
+        t.lambda += dl;
+        const RopeVec3 n = d / len;
+        const RopeVec3 pa = r.position(t.a) + n * (r.w_[t.a] * dl);
+        const RopeVec3 pb = r.position(t.b) - n * (r.w_[t.b] * dl);
+        r.x_[t.a] = pa.x; r.y_[t.a] = pa.y; r.z_[t.a] = pa.z;
+        r.x_[t.b] = pb.x; r.y_[t.b] = pb.y; r.z_[t.b] = pb.z;
+    }
+}
+
+void RopeSolver::collide(Rope& r) {
+    if (colliders_.empty()) return;
+    const int np = r.particleCount();
+    for (const RopeCollider* c : colliders_) {
+        if (!c->enabled) continue;
+        const RopeVec3 center = c->worldCenter();
+        for (int i = 0; i < np; ++i) {
+            if (r.massW_[i] <= 0.0f || r.w_[i] != r.massW_[i]) continue;  // fixed, pinned or stand-in
+            RopeVec3 p = r.position(i);
+            RopeVec3 n;
+            float depth;
+            if (c->shape == RopeCollider::Shape::Plane) {
+                n = c->normal;
+                depth = r.particleRadius - RopeVec3::dot(p - center, n);
+            } else {
+                RopeVec3 d = p - center;
+                float len = d.length();
+                n = len > 1e-6f ? d / len : RopeVec3{0, 1, 0};
+                depth = c->radius + r.particleRadius - len;
+            }
+            if (depth <= 0.0f) continue;
+            p += n * depth;
+            // Friction: take away part of the tangential motion of this substep.
+            RopeVec3 prev{r.px_[i], r.py_[i], r.pz_[i]};
+            RopeVec3 move = p - prev;
+            RopeVec3 tangential = move - n * RopeVec3::dot(move, n);
+            p -= tangential * std::clamp(c->friction, 0.0f, 1.0f);
+            r.x_[i] = p.x; r.y_[i] = p.y; r.z_[i] = p.z;
+        }
+    }
+}
+
+void RopeSolver::reportForces(Rope& r, float h) {
+    const float invH2 = 1.0f / (h * h);
+    const std::vector<RopeBatch>& batches = r.solverBatches();
+    for (const RopeBatch& b : batches)
+        for (size_t k = 0; k < b.size(); ++k) {
+            const int c = b.constraint[k];
+            r.clambda_[c] = b.lambda[k];
+            r.cforce_[c] = b.lambda[k] * invH2;
+        }
+    for (const Tether& t : tethers_)
+        for (int c = t.c0; c < t.c1; ++c) r.cforce_[c] += t.lambda * invH2;
+    // Second pass so the hook sees every element's force of this substep, and may tear (which
+    // rebuilds the batches only after this pass).
+    for (const RopeBatch& b : batches)
+        for (size_t k = 0; k < b.size(); ++k) {
+            const int c = b.constraint[k];
+            if (r.onConstraintForce) r.onConstraintForce(r, c, r.cforce_[c]);
+            else if (r.tearingEnabled && -r.cforce_[c] > r.tearResistance) r.queueTear(c);
+        }
+}
+
+void RopeSolver::tearQueued(Rope& r) {
+    if (r.tearQueue_.empty()) return;
+    std::vector<int> q;
+    q.swap(r.tearQueue_);
+    if (!r.tearingEnabled) return;
+    std::stable_sort(q.begin(), q.end(), [&](int a, int b) { return r.cforce_[a] < r.cforce_[b]; });  // most strained first
+    int torn = 0;
+    for (int c : q) {
+        if (torn >= r.tearRate) break;
+        if (r.tear(c)) ++torn;
+    }
+    if (torn > 0) r.solverBatches();  // rebuild now, not in the middle of the next solve
+}
+
+}  // namespace engine
