@@ -102,6 +102,21 @@ TEST_F(PlayerPrefsCrashTest, UncommittedWriteMayBeLostButTheStoreStaysSound) {
   EXPECT_TRUE(log_.empty());
 }
 
+TEST_F(PlayerPrefsCrashTest, NormalExitKeepsWritesOfTheLastFrame) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    PlayerPrefs::SetLogHandler(nullptr);
+    PlayerPrefs::Open(dir_);
+    PlayerPrefs::SetInt("GoldCounter", 77);
+    std::exit(0);  // no EndFrame: the store commits as the process ends
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_TRUE(PlayerPrefs::Open(dir_));
+  EXPECT_EQ(PlayerPrefs::GetInt("GoldCounter"), 77);
+}
+
 // The child runs frames as fast as it can, each writing two keys that belong together, and reports
 // every finished frame through a pipe; the parent kills it at some moment. The store must hold a
 // whole frame, no older than the last one reported.
