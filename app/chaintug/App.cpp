@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <climits>
 #include <random>
 
 #include "app/chaintug/DemoScene.h"
@@ -12,6 +13,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/locale/FontRegistry.h"
+#include "engine/locale/Localization.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Time.h"
 
 using namespace engine;
@@ -26,6 +30,18 @@ void App::Init() {
   std::filesystem::create_directories(opt_.dataDir, ec);
   if (ec) Debug::LogWarning("cannot create the data folder " + opt_.dataDir + ": " + ec.message());
   Random::InitState(opt_.seed.value_or(static_cast<unsigned>(std::random_device{}())));
+
+  // Preferences: every frame that wrote commits at its end.
+  PlayerPrefs::SetLogHandler([](const std::string& m) { Debug::LogWarning(m); });
+  if (!PlayerPrefs::Open(opt_.dataDir)) Debug::LogWarning("preferences run in memory only this session");
+  Engine::AddHook(LoopPhase::EndOfFrame, [] { PlayerPrefs::EndFrame(); }, 100);
+
+  Localization::SetLogHandler([](const std::string& m) { Debug::LogWarning(m); });
+  FontRegistry::RegisterDefaultFonts();
+  if (!opt_.locale.empty()) {
+    Localization::SetDeviceLanguage(opt_.locale);
+  }
+
   RegisterDemoScenes();
 }
 
@@ -60,7 +76,30 @@ ConsoleHooks App::MakeHooks() {
   h.screenCenter = [this] { return std::pair<float, float>(opt_.width / 2.f, opt_.height / 2.f); };
   h.find = [this](const std::string& n) { return Find(n); };
   h.state = [this] { return State(); };
-  h.quit = [] { Engine::Quit(); };
+  h.quit = [] {
+    Engine::Quit();
+    PlayerPrefs::Save();
+  };
+  h.setpref = [](const std::string& key, const std::string& type, const std::string& value) -> std::string {
+    try {
+      size_t used = 0;
+      if (type == "int") {
+        long long v = std::stoll(value, &used);
+        if (used != value.size() || v < INT32_MIN || v > INT32_MAX) return "not a 32-bit integer: " + value;
+        PlayerPrefs::SetInt(key, static_cast<int32_t>(v));
+      } else if (type == "float") {
+        float v = std::stof(value, &used);
+        if (used != value.size()) return "not a number: " + value;
+        PlayerPrefs::SetFloat(key, v);
+      } else {
+        PlayerPrefs::SetString(key, value);
+      }
+    } catch (...) {
+      return "not a valid " + type + " value: " + value;
+    }
+    return "";
+  };
+  h.prefs = [] { return nlohmann::json::parse(PlayerPrefs::SnapshotJson())["prefs"]; };
   return h;
 }
 
@@ -91,4 +130,5 @@ void App::Shutdown() {
   if (shutDown_ || !inited_) return;
   shutDown_ = true;
   Engine::Reset();
+  PlayerPrefs::Close();
 }
