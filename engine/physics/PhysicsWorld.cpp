@@ -362,9 +362,48 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!w->shapeCollidable(o)) return false;
         if (!triggers && w->isTriggerObject(o)) return false;
-        if (o->getUserIndex() == PhysicsWorld::kShapeObject) return (mask >> w->objectLayer(o)) & 1u;
+        if (o->getUserIndex() == PhysicsWorld::kShapeObject) {
+            auto* s = static_cast<PhysicsShape*>(o->getUserPointer());
+            if (!((mask >> s->layer()) & 1u)) return false;
+            if (s->desc().type == ShapeType::Box) {
+                boxTest(s, o);  // Bullet's convex ray test is imprecise on long boxes (roads)
+                return false;
+            }
+        }
         return true;  // bodies: checked per child below
     }
+    // Slab test in the box's frame; hits from inside the box do not count (as for Bullet's shapes).
+    void boxTest(PhysicsShape* s, const btCollisionObject* o) const {
+        const btBoxShape* box = static_cast<const btBoxShape*>(o->getCollisionShape());
+        const btVector3 h = box->getHalfExtentsWithMargin();
+        const btTransform inv = o->getWorldTransform().inverse();
+        const btVector3 org = inv * m_rayFromWorld;
+        const btVector3 dir = inv.getBasis() * (m_rayToWorld - m_rayFromWorld);
+        float tEnter = -1e30f, tExit = 1e30f;
+        int axis = -1;
+        float sign = 1.0f;
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(dir[i]) < 1e-12f) {
+                if (org[i] < -h[i] || org[i] > h[i]) return;
+                continue;
+            }
+            float t1 = (-h[i] - org[i]) / dir[i], t2 = (h[i] - org[i]) / dir[i];
+            float sgn = -1.0f;
+            if (t1 > t2) std::swap(t1, t2), sgn = 1.0f;
+            if (t1 > tEnter) { tEnter = t1; axis = i; sign = sgn; }
+            tExit = std::min(tExit, t2);
+        }
+        if (axis < 0 || tEnter > tExit || tEnter < 0.0f || tEnter > 1.0f) return;
+        if (tEnter >= m_closestHitFraction || tEnter >= boxFraction) return;
+        btVector3 n(0, 0, 0);
+        n[axis] = sign;
+        boxFraction = tEnter;
+        boxShape = s;
+        boxNormal = o->getWorldTransform().getBasis() * n;
+    }
+    mutable float boxFraction = 2.0f;
+    mutable PhysicsShape* boxShape = nullptr;
+    mutable btVector3 boxNormal{0, 1, 0};
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         const btCollisionObject* o = r.m_collisionObject;
         int child = -1, tri = -1;
@@ -396,7 +435,15 @@ bool PhysicsWorld::raycast(const btVector3& from, const btVector3& dir, float ma
     const btVector3 to = from + dir / len * maxDistance;
     RayCallback cb(from, to, this, layerMask, hitTriggers);
     world_->rayTest(from, to, cb);
-    if (!cb.hasHit() || !cb.shape) return false;
+    if (cb.boxShape && (!cb.hasHit() || !cb.shape || cb.boxFraction < cb.m_closestHitFraction)) {
+        cb.shape = cb.boxShape;
+        cb.triangle = -1;
+        cb.m_closestHitFraction = cb.boxFraction;
+        cb.m_hitPointWorld = from.lerp(to, cb.boxFraction);
+        cb.m_hitNormalWorld = cb.boxNormal;
+    } else if (!cb.hasHit() || !cb.shape) {
+        return false;
+    }
     if (hit) {
         hit->point = cb.m_hitPointWorld;
         hit->normal = cb.m_hitNormalWorld.normalized();
