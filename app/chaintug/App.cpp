@@ -16,6 +16,7 @@
 #include "engine/locale/FontRegistry.h"
 #include "engine/locale/Localization.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "platform/services/Services.h"
 #include "engine/time/Time.h"
 
 using namespace engine;
@@ -42,6 +43,20 @@ void App::Init() {
     Localization::SetDeviceLanguage(opt_.locale);
   }
 
+  // The platform services: remote values, analytics log, simulated ads, haptics, device, time.
+  platform::PublisherSettings settings;
+  std::filesystem::path settingsFile = std::filesystem::path(DefaultConfigDir()) / "publisher.json";
+  if (std::filesystem::exists(settingsFile))
+    settings = platform::PublisherSettings::LoadFile(settingsFile, [](std::string_view m) { Debug::LogWarning(std::string(m)); });
+  if (!opt_.timeUrl.empty()) settings.timeUrl = opt_.timeUrl;
+  services_ = std::make_unique<platform::Services>(platform::MakeLocalServices(
+      opt_.dataDir, opt_.remoteFile, settings, [](std::string_view m) { Debug::LogWarning(std::string(m)); }));
+  if (services_->localDevice) {
+    services_->localDevice->SetScreen(opt_.width, opt_.height);
+    if (!opt_.locale.empty()) services_->localDevice->SetLanguage(opt_.locale);
+  }
+  Engine::AddHook(LoopPhase::FrameStart, [this] { services_->Tick(Time::unscaledDeltaTime); }, -100);
+
   RegisterDemoScenes();
 }
 
@@ -49,7 +64,7 @@ void App::StartGame() { SceneManager::LoadSceneNow(0); }
 
 void App::Frame(double dt) { Engine::Tick(dt); }
 
-nlohmann::json App::Find(const std::string& name) {
+nlohmann::ordered_json App::Find(const std::string& name) {
   std::function<GameObject*(GameObject*)> walk = [&](GameObject* g) -> GameObject* {
     if (g->name() == name) return g;
     for (Transform* c : g->transform()->children())
@@ -65,7 +80,7 @@ nlohmann::json App::Find(const std::string& name) {
   return nullptr;
 }
 
-nlohmann::json App::State() {
+nlohmann::ordered_json App::State() {
   return {{"scene", SceneManager::GetActiveScene().buildIndex}, {"timeScale", Time::timeScale}, {"frame", Time::frameCount}};
 }
 
@@ -99,7 +114,15 @@ ConsoleHooks App::MakeHooks() {
     }
     return "";
   };
-  h.prefs = [] { return nlohmann::json::parse(PlayerPrefs::SnapshotJson())["prefs"]; };
+  h.ad = [this](const std::string& mode) {
+    if (auto m = platform::ParseAdScript(mode); m && services_->localAds) services_->localAds->Script(*m);
+  };
+  h.events = [this] {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (auto& c : services_->DrainCalls()) list.push_back(c);
+    return list;
+  };
+  h.prefs = [] { return nlohmann::ordered_json::parse(PlayerPrefs::SnapshotJson())["prefs"]; };
   return h;
 }
 
@@ -131,4 +154,5 @@ void App::Shutdown() {
   shutDown_ = true;
   Engine::Reset();
   PlayerPrefs::Close();
+  services_.reset();
 }

@@ -5,6 +5,10 @@
 #include "app/console/Console.h"
 #include "app/chaintug/Options.h"
 
+namespace platform {
+struct Services;
+}
+
 // The running program: engine set-up, the game's scenes, the services, and the two drivers
 // (a script in headless mode, the window otherwise).
 class App {
@@ -19,11 +23,12 @@ class App {
   void StartGame();
   void Frame(double dt);
   ConsoleHooks MakeHooks();
-  nlohmann::json Find(const std::string& name);
-  nlohmann::json State();
+  nlohmann::ordered_json Find(const std::string& name);
+  nlohmann::ordered_json State();
   void Shutdown();
 
   Options opt_;
+  std::unique_ptr<platform::Services> services_;
   bool inited_ = false;
   bool shutDown_ = false;
 };

@@ -139,14 +139,14 @@ bool Console::Execute(const std::string& raw, std::ostream& out, std::ostream& e
   } else if (cmd == "prefs" || cmd == "events" || cmd == "state") {
     if (!want(0, 0)) return Fail(err, "usage: " + cmd);
     auto& hook = cmd == "prefs" ? h_.prefs : (cmd == "events" ? h_.events : h_.state);
-    nlohmann::json body = hook ? hook() : nlohmann::json::object();
-    out << nlohmann::json{{cmd, body}}.dump() << "\n";
+    nlohmann::ordered_json body = hook ? hook() : nlohmann::ordered_json::object();
+    out << nlohmann::ordered_json{{cmd, body}}.dump() << "\n";
     out.flush();
   } else if (cmd == "find") {
     if (!want(1, 1)) return Fail(err, "usage: find NAME");
-    nlohmann::json r = h_.find ? h_.find(w[1]) : nlohmann::json();
+    nlohmann::ordered_json r = h_.find ? h_.find(w[1]) : nlohmann::ordered_json();
     if (r.is_null()) r = {{"name", w[1]}, {"found", false}, {"active", false}};
-    out << nlohmann::json{{"find", r}}.dump() << "\n";
+    out << nlohmann::ordered_json{{"find", r}}.dump() << "\n";
     out.flush();
   } else {
     return Fail(err, "unknown command '" + cmd + "'");

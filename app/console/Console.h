@@ -19,10 +19,10 @@ struct ConsoleHooks {
   std::function<void(const std::string& mode)> ad;  // finished | skipped | failed | unavailable
   // Writes a preference; type is int | float | text. Returns "" or an error.
   std::function<std::string(const std::string& key, const std::string& type, const std::string& value)> setpref;
-  std::function<nlohmann::json()> prefs;
-  std::function<nlohmann::json()> events;
-  std::function<nlohmann::json()> state;
-  std::function<nlohmann::json(const std::string& name)> find;  // null json = not found
+  std::function<nlohmann::ordered_json()> prefs;
+  std::function<nlohmann::ordered_json()> events;
+  std::function<nlohmann::ordered_json()> state;
+  std::function<nlohmann::ordered_json(const std::string& name)> find;  // null json = not found
   std::function<void()> quit;                                   // quit hooks
 };
 

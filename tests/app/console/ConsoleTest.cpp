@@ -28,7 +28,7 @@ struct Recorder {
       calls.push_back("setpref " + k + " " + t + " [" + v + "]");
       return "";
     };
-    h.prefs = [] { return nlohmann::json{{"GoldCounter", {{"int", 5}}}}; };
+    h.prefs = [] { return nlohmann::ordered_json{{"GoldCounter", {{"int", 5}}}}; };
     h.quit = [this] { calls.push_back("quit"); };
     return h;
   }
