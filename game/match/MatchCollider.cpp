@@ -49,10 +49,12 @@ void MatchCollider::OnDisable() {
 
 void MatchCollider::OnDestroy() {
   if (!shape_ || !space_) return;
-  shape_->userData = nullptr;
   if (!hasBody_) space_->Unregister(this);
   // A body that went first took its shapes with it.
-  if (!hasBody_ || (rb_ && rb_->body())) space_->world().destroyShape(shape_);
+  if (!hasBody_ || (rb_ && rb_->body())) {
+    shape_->userData = nullptr;
+    space_->world().destroyShape(shape_);
+  }
   shape_ = nullptr;
 }
 

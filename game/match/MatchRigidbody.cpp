@@ -42,7 +42,10 @@ void MatchRigidbody::OnDestroy() {
   if (!body_ || !space_) return;
   space_->Unregister(this);
   space_->ropes().forgetAnchor(body_);
-  space_->world().destroyBody(body_);
+  for (PhysicsShape* sh : body_->shapes()) sh->userData = nullptr;
+  PhysicsBody* b = body_;
+  body_ = nullptr;
+  space_->world().destroyBody(b);
   body_ = nullptr;
 }
 

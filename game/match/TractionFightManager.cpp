@@ -217,6 +217,10 @@ void TractionFightManager::SetTractionSystem() {
   } else {
     Show(wreckingBallSystem, false);
   }
+  // The two loads are coupled in the middle: whoever pulls harder drags both.
+  if (_playerPulledRB && _AIPulledRB && AIPulledRB && AIPulledRB->activeInHierarchy() && playerPulledRB &&
+      playerPulledRB->activeInHierarchy() && _playerPulledRB->EnsureBody() && _AIPulledRB->EnsureBody())
+    PhysicsSpace::Current()->world().createFixedJoint(_playerPulledRB->body(), _AIPulledRB->body());
   MirrorAIFinish();
   OnStartSystem.Invoke();
 }
