@@ -182,7 +182,9 @@ void TractionSystemController::TutorialCheck() {
       slowMoInvoke_ = Invoke(
           [this] {
             slowMoInvoke_ = 0;
-            if (TouchInput::GetPointer()) EnterSlowMotion();
+            // Entered even when the touch was let go meanwhile: the next frame without touch
+            // leaves it again and switches tearing back on.
+            EnterSlowMotion();
           },
           0.3f);
     }
