@@ -44,7 +44,10 @@ void VehiclePhysicsController::Tick(float dt) {
   if (!gameObject()->activeInHierarchy()) return;
   if (CustomInputManager* in = input_.get()) {
     auto c01 = [](float v) { return std::clamp(v, 0.f, 1.f); };
-    vc_->input.gas = c01(in->verticalSpeed);
+    const float gas = c01(in->verticalSpeed);
+    if (throttleRate <= 0.f || gas < throttle_) throttle_ = gas;
+    else throttle_ = std::min(gas, throttle_ + throttleRate * dt);
+    vc_->input.gas = throttle_;
     vc_->input.brake = c01(in->brake);
     vc_->input.steering = std::clamp(in->steering, -1.f, 1.f);
     vc_->input.boost = c01(in->boost);

@@ -23,6 +23,10 @@ class VehiclePhysicsController : public engine::Component {
   float setupTorque = 2500.f;    // N m
   float setupTopSpeed = 60.f;    // km/h
   float setupGrip = 1.2f;
+  // How fast the engine follows the gas pedal (share of full gas per second; 0 = at once).
+  // Letting go cuts the engine at once.
+  float throttleRate = 0.f;
+  float throttle() const { return throttle_; }
   // Wheel objects (front left, front right, rear left, rear right) that follow the wheels.
   std::vector<engine::Ref<engine::GameObject>> wheelObjects;
 
@@ -51,4 +55,5 @@ class VehiclePhysicsController : public engine::Component {
   engine::Ref<engine::CustomInputManager> input_;
   engine::Ref<MatchRigidbody> rb_;
   uint64_t hook_ = 0;
+  float throttle_ = 0.f;
 };

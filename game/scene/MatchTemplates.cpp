@@ -86,6 +86,7 @@ GameObject* CarBody(Transform* parent, const json& c, bool player) {
   v->setupTorque = Num(c, "torque", 700.f);
   v->setupTopSpeed = Num(c, "topSpeed", 60.f);
   v->setupGrip = Num(d, "wheelGrip", 1.2f);
+  v->throttleRate = Num(d, "throttleRate", 0.f);
   GameObject* hull = Make("hull", car, {0.f, 0.25f, 0.f});
   MatchCollider::AddBox(hull, {wid, hei * 0.6f, len}, {});
   const char* wheelNames[4] = {"wheelFL", "wheelFR", "wheelRL", "wheelRR"};
