@@ -37,14 +37,20 @@ void MatchCollider::SyncStatic() {
   if (shape_ && !hasBody_) shape_->setWorldTransform(LocalPose());
 }
 
+bool MatchCollider::ShapeAlive() {
+  // A body that went first took its shapes with it.
+  if (shape_ && hasBody_ && !(rb_ && rb_->body())) shape_ = nullptr;
+  return shape_ != nullptr;
+}
+
 void MatchCollider::OnEnable() {
-  if (!shape_) return;
+  if (!ShapeAlive()) return;
   SyncStatic();
   shape_->setEnabled(true);
 }
 
 void MatchCollider::OnDisable() {
-  if (shape_) shape_->setEnabled(false);
+  if (ShapeAlive()) shape_->setEnabled(false);
 }
 
 void MatchCollider::OnDestroy() {
@@ -60,11 +66,11 @@ void MatchCollider::OnDestroy() {
 
 void MatchCollider::SetTrigger(bool on) {
   isTrigger = on;
-  if (shape_) shape_->setTrigger(on);
+  if (ShapeAlive()) shape_->setTrigger(on);
 }
 
 void MatchCollider::Rebuild() {
-  if (!shape_) return;
+  if (!ShapeAlive()) return;
   shape_->setDesc(desc);
   shape_->setTrigger(isTrigger);
   if (hasBody_) shape_->setLocalTransform(LocalPose());

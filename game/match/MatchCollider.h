@@ -25,7 +25,8 @@ class MatchCollider : public engine::Component {
   void OnDisable() override;
   void OnDestroy() override;
 
-  engine::PhysicsShape* shape() { return shape_; }
+  engine::PhysicsShape* shape() { return ShapeAlive() ? shape_ : nullptr; }
+  bool ShapeAlive();
   MatchRigidbody* attachedRigidbody() const { return rb_.get(); }
   void SetTrigger(bool on);
   bool EnsureShape();
