@@ -85,7 +85,9 @@ TEST_F(Road, SwipeFiresOncePerReleaseAtItsThreshold) {
     TouchInput::SetPointer(true, {100 + c.dragX, 400});
     Frames(1);
     EXPECT_EQ(fired, c.fires ? 1 : 0) << c.sensitivity << " " << c.dragX;
-    if (c.fires) EXPECT_EQ(dir, c.dragX > 0 ? 1.f : -1.f);
+    if (c.fires) {
+      EXPECT_EQ(dir, c.dragX > 0 ? 1.f : -1.f);
+    }
     // A second swipe needs Release first.
     TouchInput::SetPointer(false);
     Frames(1);
