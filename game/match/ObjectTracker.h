@@ -14,4 +14,18 @@ class ObjectTracker : public engine::Component {
   void SetDefaultPlacement(engine::GameObject* anchor);
   // Goes to the start view of the anchor.
   void GoToStartPos(engine::GameObject* anchor);
+
+  // What the match camera follows and how fast (the follow itself comes with the camera work).
+  engine::Ref<engine::GameObject> targetObj;
+  bool isTrackingEnabled = true;
+  float trackSpeed = 2.f;
+  // Hand-offs of the level end and the Valentine's-day level (recorded here).
+  bool isLevelEndCameraReady = false;
+  bool isValentinesDayCamera = false;
+  void ReadyForLevelEndCamera() { isLevelEndCameraReady = true; }
+  void SetCameraForValentinesDay(const engine::Vector3& p) {
+    isValentinesDayCamera = true;
+    valentinesDayPoint = p;
+  }
+  engine::Vector3 valentinesDayPoint;
 };

@@ -18,7 +18,9 @@
 #include "game/levels/ToyCarLevelEndManager.h"
 #include "game/match/CameraController.h"
 #include "game/match/ObjectTracker.h"
+#include "game/match/SwipeManager.h"
 #include "game/match/TractionFightManager.h"
+#include "game/scene/MatchTemplates.h"
 #include "game/modes/SpecialLevelController.h"
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/TavikGamesManager.h"
@@ -148,7 +150,7 @@ void GameScene::BuildGame() {
   GameObject* gmObj = Make("GameManager");
   auto* gm = gmObj->AddComponent<GameManager>();
   GameObject* tractionRaceManager = Make("tractionRaceManager");
-  tractionRaceManager->AddComponent<TractionFightManager>();
+  auto* tractionFight = tractionRaceManager->AddComponent<TractionFightManager>();
   GameObject* bossManager = Make("bossManager");
   bossManager->AddComponent<BossFightManager>();
 
@@ -218,6 +220,10 @@ void GameScene::BuildGame() {
   gm->_crushWallSound = crushWall;
   gm->fpsDisplay = fps;
   gm->_gameStatus = PlayClock();
+
+  // The match: road, loads, chains, finish lines and the car templates.
+  swipe->AddComponent<SwipeManager>();
+  MatchTemplates::Build(tractionFight, gm);
 
   StartScreenBuilder::Build(gm, canvas, gamePanel, startButton, startButtonText, tractionCamera, bossCamera);
 }

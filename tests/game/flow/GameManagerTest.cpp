@@ -273,15 +273,16 @@ TEST_F(GameManagerTest, BossDifficultyFromRemote) {
 }
 
 TEST_F(GameManagerTest, FinishDistanceClampedAndFallsBackToEntrySix) {
-  // Anchors of the scene: min z 22, max z 60.
+  // Anchors of the scene: min z 22, max z 60. Level 1 (not 0) reads entry 0: the first level moves
+  // the match's finish to its own tutorial spot.
   struct Case {
     const char* list;
     int level;  // zero-based
     float z;
-  } cases[] = {{"30*40*50*55*57*58*45", 0, 30.f},     // entry 0
+  } cases[] = {{"30*40*50*55*57*58*45", 1, 30.f},     // entry 0
                {"30*40*50*55*57*58*45", 4, 40.f},     // (4+1)/5 = 1
-               {"100*40", 0, 60.f},                   // clamped to the maximum
-               {"5*40", 0, 22.f},                     // clamped to the minimum
+               {"100*40", 1, 60.f},                   // clamped to the maximum
+               {"5*40", 1, 22.f},                     // clamped to the minimum
                {"30*40*50*55*57*58*45", 60, 45.f},    // past the end: entry 6 (tmp index drawn < 60 -> i < 12)
                {"30*40*x", 14, 40.f},                 // not a number: the last usable entry before it
                {"30*40", 59, 40.f}};                  // short list past the end: last usable entry

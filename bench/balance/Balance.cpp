@@ -1,0 +1,147 @@
+// Headless balance run on the real game scene: bots play levels 1..N through the game manager
+// (start, countdown, pointer), buy upgrades between levels, and one table row is printed per level
+// (win rate, tears, opponent wins, time-outs, average match length).
+//   balance [--levels N] [--runs K] [--first L] [--smoke]
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/time/Time.h"
+#include "game/core/GameManager.h"
+#include "game/core/RemoteConfigManager.h"
+#include "game/match/ChainRope.h"
+#include "game/match/TouchInput.h"
+#include "game/match/TractionFightManager.h"
+#include "game/match/TractionSystemController.h"
+#include "game/scene/GameScene.h"
+#include "game/services/GameServices.h"
+#include "game/services/ScopedLocalServices.h"
+#include "game/services/ServiceLinks.h"
+
+using namespace engine;
+
+namespace {
+
+enum class Bot { Careful, Greedy };
+enum class Result { Won, Torn, Lost, Timeout };
+
+struct LevelStats {
+  int wins = 0, tears = 0, lost = 0, timeouts = 0, plays = 0;
+  double duration = 0;
+};
+
+// One level with the given upgrade levels; returns the result and the match length.
+Result PlayLevel(int level, int strength, int chain, Bot bot, uint32_t seed, float* seconds) {
+  Engine::Reset();
+  ServiceLinks::Clear();
+  TouchInput::Reset();
+  auto services = std::make_unique<ScopedLocalServices>();
+  GameServices::Set(&services->services(), true);
+  PlayerPrefs::Open(services->dataDir());
+  PlayerPrefs::SetInt("LevelCounter", level - 1);
+  PlayerPrefs::SetInt("upgrade0_level", strength);
+  PlayerPrefs::SetInt("upgrade1_level", chain);
+  Random::InitState(seed);
+  GameScene::Register();
+  SceneManager::LoadSceneNow(GameScene::kGameScene);
+  const double dt = 1.0 / 60.0;
+  for (int i = 0; i < 3; ++i) Engine::Tick(dt);
+  Result result = Result::Timeout;
+  float start = -1.f;
+  if (GameManager::Instance) {
+    GameManager::Instance->StartGame();
+    bool hold = true;
+    for (int f = 0; f < 60 * 150; ++f) {
+      TractionFightManager* m = TractionFightManager::Instance.get();
+      if (m && m->isTractionStarted && start < 0.f) start = static_cast<float>(Time::unscaledTime);
+      if (m && m->mainChain() && bot == Bot::Careful) {
+        const ChainRope* r = m->mainChain();
+        if (m->isWarningIconShown() || r->currentForceOnChain() > 0.72f * r->tearResistance()) hold = false;
+        else if (r->currentForceOnChain() < 0.5f * r->tearResistance()) hold = true;
+      }
+      TouchInput::SetPointer(hold);
+      Engine::Tick(dt);
+      const TractionSystemController* p = m ? m->activePlayerTractionSystem.get() : nullptr;
+      if (p && p->isTeared) {
+        result = Result::Torn;
+        break;
+      }
+      if (GameManager::Instance && GameManager::Instance->_isGameFinished) {
+        result = Result::Won;
+        break;
+      }
+      if (GameManager::Instance && !GameManager::Instance->isPlaying && m && m->isTractionStarted) {
+        result = Result::Lost;
+        break;
+      }
+    }
+  }
+  *seconds = start < 0.f ? 0.f : static_cast<float>(Time::unscaledTime) - start;
+  Engine::Reset();
+  ServiceLinks::Clear();
+  PlayerPrefs::Close();
+  return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int levels = 30, runs = 4, first = 1;
+  bool smoke = false;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--levels") && i + 1 < argc) levels = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--first") && i + 1 < argc) first = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--smoke")) smoke = true;
+  }
+  RemoteConfigManager::SetDataDir(std::string(CHAINTUG_SOURCE_DIR) + "/data");
+  Debug::SetEnabled(false);
+  int failures = 0;
+  for (Bot bot : {Bot::Careful, Bot::Greedy}) {
+    std::vector<LevelStats> st(static_cast<size_t>(levels));
+    for (int r = 0; r < runs; ++r) {
+      // One upgrade bought per level, alternating strength and chain (the shop's cheapest path).
+      for (int lvl = first; lvl < first + levels; ++lvl) {
+        if (lvl % 5 == 0) continue;  // boss levels are the boss fight's
+        const int bought = lvl - 1;
+        const int strength = 1 + (bought + 1) / 2, chain = 1 + bought / 2;
+        float secs = 0.f;
+        Result res = PlayLevel(lvl, strength, chain, bot, static_cast<uint32_t>(1000 + 97 * r + lvl), &secs);
+        LevelStats& ls = st[static_cast<size_t>(lvl - first)];
+        ls.plays++;
+        ls.duration += secs;
+        if (res == Result::Won) ls.wins++;
+        else if (res == Result::Torn) ls.tears++;
+        else if (res == Result::Lost) ls.lost++;
+        else ls.timeouts++;
+      }
+    }
+    std::printf("\n%s bot (%d runs per level)\n", bot == Bot::Careful ? "careful" : "greedy", runs);
+    std::printf("level  win%%  tears  lost  timeouts  avg-s\n");
+    int w1 = 0, p1 = 0, w2 = 0, p2 = 0, l5 = 0, p5 = 0;
+    for (int l = 0; l < levels; ++l) {
+      const LevelStats& ls = st[static_cast<size_t>(l)];
+      const int level = first + l;
+      if (level % 5 == 0) continue;
+      std::printf("%5d  %4.0f  %5d  %4d  %8d  %5.1f\n", level, 100.0 * ls.wins / std::max(1, ls.plays), ls.tears, ls.lost,
+                  ls.timeouts, ls.duration / std::max(1, ls.plays));
+      if (level <= 10) w1 += ls.wins, p1 += ls.plays;
+      else w2 += ls.wins, p2 += ls.plays;
+      if (level >= 5) l5 += ls.plays - ls.wins, p5 += ls.plays;
+    }
+    if (bot == Bot::Careful)
+      std::printf("careful: levels 1-10 %.0f%%, levels 11+ %.0f%%\n", 100.0 * w1 / std::max(1, p1), 100.0 * w2 / std::max(1, p2));
+    else
+      std::printf("greedy: lost %.0f%% of levels from 5 on\n", 100.0 * l5 / std::max(1, p5));
+    if (smoke && bot == Bot::Careful && w1 == 0) ++failures;
+  }
+  return failures ? 1 : 0;
+}
