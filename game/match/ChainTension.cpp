@@ -1,0 +1,59 @@
+#include "game/match/ChainTension.h"
+
+#include "engine/core/Debug.h"
+#include "game/match/MatchTables.h"
+
+void ChainTension::Attach(engine::Rope* rope) {
+  Detach();
+  rope_ = rope;
+  if (!rope_) return;
+  rope_->onConstraintForce = [this](engine::Rope&, int c, float force) { OnElementForce(c, force); };
+}
+
+void ChainTension::Detach() {
+  if (rope_) rope_->onConstraintForce = nullptr;
+  rope_ = nullptr;
+}
+
+void ChainTension::OnElementForce(int constraint, float force) {
+  if (!rope_ || !rope_->tearingEnabled) return;
+  const float tension = -force;
+  currentForceOnChain = tension;
+  auto ev = MatchTables::EvaluateElement(tension, rope_->tearResistance, onNoTearLayer);
+  if (ev.tear) {
+    rope_->queueTear(constraint);
+    Raise(tearEvent);
+  }
+  Raise(ev.forceMax ? forceEventMax : forceEventMin);
+  Raise(ev.chestMax ? chestEventMax : chestEventMin);
+  if (ev.tint) Tint(force);
+}
+
+void ChainTension::Tint(float force) {
+  if (!chainObjMR) return;
+  const float r = rope_->tearResistance;
+  const float t = r != 0.f ? -force / r : 1.f;
+  chainObjMR->color = engine::Color::Lerp(engine::Color::white(), engine::Color::red(), t);
+  if (linkModelCount == 2) {
+    if (!additionObjMR) {
+      engine::Debug::LogWarning("chain: second link material missing");
+      return;
+    }
+    additionObjMR->color = engine::Color::Lerp(defAdditionColor, engine::Color::red(), t);
+  }
+}
+
+void ChainTension::DefineComponents() {
+  if (chainObjMR) chainObjMR->color = engine::Color::white();
+  if (linkModelCount == 2 && additionObjMR) defAdditionColor = additionObjMR->color;
+}
+
+void ChainTension::SetComponentsOnUpgrade(LinkMaterial* first, LinkMaterial* second, int modelCount) {
+  chainObjMR = first;
+  additionObjMR = second;
+  linkModelCount = modelCount;
+}
+
+void ChainTension::SetLastAdditionPartColorToDef() {
+  if (linkModelCount == 2 && additionObjMR) additionObjMR->color = defAdditionColor;
+}

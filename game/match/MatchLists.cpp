@@ -1,0 +1,90 @@
+#include "game/match/MatchLists.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+#include "engine/core/Debug.h"
+
+namespace {
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r\n");
+  if (a == std::string::npos) return "";
+  size_t b = s.find_last_not_of(" \t\r\n");
+  return s.substr(a, b - a + 1);
+}
+}  // namespace
+
+std::vector<std::string> MatchLists::Split(const std::string& text, char sep) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (char ch : text) {
+    if (ch == sep) {
+      out.push_back(cur);
+      cur.clear();
+    } else {
+      cur.push_back(ch);
+    }
+  }
+  out.push_back(cur);
+  return out;
+}
+
+bool MatchLists::ToInt(const std::string& text, int& out) {
+  std::string t = Trim(text);
+  if (t.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  long v = std::strtol(t.c_str(), &end, 10);
+  if (errno != 0 || end == t.c_str() || *end != '\0' || v < -2147483647L || v > 2147483647L) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool MatchLists::ToFloat(const std::string& text, float& out) {
+  std::string t = Trim(text);
+  if (t.empty()) return false;
+  char* end = nullptr;
+  float v = std::strtof(t.c_str(), &end);
+  if (end == t.c_str() || *end != '\0' || v != v) return false;
+  out = v;
+  return true;
+}
+
+std::vector<int> MatchLists::ParseInts(const std::string& text, char sep) {
+  std::vector<int> out;
+  if (Trim(text).empty()) return out;
+  for (auto& item : Split(text, sep)) {
+    int v = 0;
+    if (ToInt(item, v)) out.push_back(v);
+    else if (!Trim(item).empty()) engine::Debug::LogWarning("list item is no integer: '" + item + "' in '" + text + "'");
+  }
+  return out;
+}
+
+std::vector<float> MatchLists::ParseFloats(const std::string& text, char sep) {
+  std::vector<float> out;
+  if (Trim(text).empty()) return out;
+  for (auto& item : Split(text, sep)) {
+    float v = 0;
+    if (ToFloat(item, v)) out.push_back(v);
+    else if (!Trim(item).empty()) engine::Debug::LogWarning("list item is no number: '" + item + "' in '" + text + "'");
+  }
+  return out;
+}
+
+int MatchLists::At(const std::vector<int>& v, int i, int fallback) {
+  return (i >= 0 && static_cast<size_t>(i) < v.size()) ? v[static_cast<size_t>(i)] : fallback;
+}
+
+float MatchLists::At(const std::vector<float>& v, int i, float fallback) {
+  return (i >= 0 && static_cast<size_t>(i) < v.size()) ? v[static_cast<size_t>(i)] : fallback;
+}
+
+bool MatchLists::ParsePair(const std::string& item, float& lo, float& hi) {
+  auto v = ParseFloats(item, '-');
+  if (v.size() < 2) return false;
+  lo = std::min(v[0], v[1]);
+  hi = std::max(v[0], v[1]);
+  return true;
+}

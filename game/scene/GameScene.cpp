@@ -1,0 +1,267 @@
+#include "game/scene/GameScene.h"
+
+#include <functional>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
+#include "engine/time/Time.h"
+#include "game/core/CustomGameEventsManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/RemoteConfigManager.h"
+#include "game/economy/GarageSystem.h"
+#include "game/economy/ThemeController.h"
+#include "game/economy/UpgradeSystem.h"
+#include "game/levels/BossFightManager.h"
+#include "game/levels/ToyCarLevelEndManager.h"
+#include "game/match/CameraController.h"
+#include "game/match/ObjectTracker.h"
+#include "game/match/TractionFightManager.h"
+#include "game/modes/SpecialLevelController.h"
+#include "game/services/AnalyticsEvents.h"
+#include "game/services/TavikGamesManager.h"
+#include "game/ui/UIManager.h"
+
+using namespace engine;
+
+namespace {
+
+GameObject* Make(const std::string& name, GameObject* parent = nullptr, bool active = true,
+                 const Vector3& position = {}) {
+  GameObject* go = GameObject::Create(name, parent ? parent->transform() : nullptr);
+  go->transform()->SetLocalPosition(position);
+  if (!active) go->SetActive(false);
+  return go;
+}
+
+// The chest key: a small pickup on the road.
+const Template& KeyTemplate() {
+  static const Template t{"ChestKey", [](Transform* parent) {
+                            GameObject* key = GameObject::Create("ChestKey", parent);
+                            key->transform()->SetPosition({1.5f, 0.5f, 18.f});
+                            return key;
+                          }};
+  return t;
+}
+
+}  // namespace
+
+std::shared_ptr<GameStatus> GameScene::PlayClock() {
+  static std::shared_ptr<GameStatus> clock = std::make_shared<GameStatus>();
+  return clock;
+}
+
+void GameScene::Register() {
+  SceneManager::Register(kStartupScene, "Startup", &GameScene::BuildStartup);
+  SceneManager::Register(kGameScene, "Game", &GameScene::BuildGame);
+}
+
+namespace {
+// Start-up: the runner variant and the normal game share the game scene; runner mode is decided
+// there from the remote switch, so start-up only hands over.
+class StartupLoader : public Component {
+ public:
+  void Start() override { SceneManager::LoadScene(GameScene::kGameScene); }
+};
+}  // namespace
+
+void GameScene::BuildStartup() { Make("Startup")->AddComponent<StartupLoader>(); }
+
+void GameScene::BuildGame() {
+  // Services and configuration wake first: everything else reads them when it wakes.
+  GameObject* rcObj = Make("RemoteConfigManager");
+  auto* rc = rcObj->AddComponent<RemoteConfigManager>();
+  rc->ApplySceneValues(RemoteConfigManager::SceneDefaults());
+  Make("TavikGamesManager")->AddComponent<TavikGamesManager>();
+  if (!AnalyticsEvents::Instance) Make("AnalyticsEvents")->AddComponent<AnalyticsEvents>();
+  Make("CustomGameEventsManager")->AddComponent<CustomGameEventsManager>();
+
+  // Camera anchors and finish lines.
+  GameObject* anchors = Make("CameraAnchors");
+  std::vector<Ref<GameObject>> tractionCamTs, bossCamTs;
+  for (int i = 0; i < 9; ++i) {
+    GameObject* a = Make("tractionCamTs[" + std::to_string(i) + "]", anchors, true,
+                         {0.f, 6.f + 0.5f * static_cast<float>(i), -12.f - 2.f * static_cast<float>(i)});
+    tractionCamTs.emplace_back(a);
+  }
+  for (int i = 0; i < 3; ++i) {
+    GameObject* a = Make("bossCamTs[" + std::to_string(i) + "]", anchors, true,
+                         {0.f, 7.f + static_cast<float>(i), -14.f - 2.f * static_cast<float>(i)});
+    bossCamTs.emplace_back(a);
+  }
+  GameObject* camStartTractionT = Make("camStartTractionT", anchors, true, {0.f, 8.f, -16.f});
+  GameObject* camStartBossT = Make("camStartBossT", anchors, true, {0.f, 9.f, -18.f});
+  GameObject* finish = Make("FinishLines");
+  GameObject* tractionFinishLine = Make("tractionFinishLine", finish, true, {0.f, 0.f, 34.f});
+  GameObject* tractionFinishLineMinTr = Make("tractionFinishLineMinTr", finish, true, {0.f, 0.f, 22.f});
+  GameObject* tractionFinishLineMaxTr = Make("tractionFinishLineMaxTr", finish, true, {0.f, 0.f, 60.f});
+  GameObject* bossFinishLine = Make("bossFinishLine", finish, true, {0.f, 0.f, 50.f});
+  GameObject* bossFinishLineMin = Make("bossFinishLineMin", finish, true, {0.f, 0.f, 40.f});
+  GameObject* bossFinishLineMax = Make("bossFinishLineMax", finish, true, {0.f, 0.f, 80.f});
+
+  // Cameras and their followers.
+  GameObject* tractionCamera = Make("tractionCamera");
+  GameObject* bossCamera = Make("bossCamera");
+  auto* tractionTracker = Make("tractionTracker", tractionCamera)->AddComponent<ObjectTracker>();
+  auto* bossTracker = Make("bossTracker", bossCamera)->AddComponent<ObjectTracker>();
+
+  // The menus.
+  GameObject* canvas = Make("Canvas");
+  GameObject* gamePanel = Make("gamePanel", canvas);
+  GameObject* startButton = Make("_startGameButton", gamePanel);
+  GameObject* startButtonText = Make("startButtonText", startButton);
+  GameObject* upgradeUI = Make("upgradeUI", canvas);
+  GameObject* upgradeUIObject = Make("upgradeUIObject", upgradeUI);
+  GameObject* levelEndStrengthParent = Make("_levelEndStrengthButtonParent", canvas);
+  GameObject* garageButton = Make("garageButton", canvas);
+  GameObject* mapButton = Make("mapButton", canvas);
+  GameObject* mapProgression = Make("mapProgression", canvas, false);
+  GameObject* uiProgression = Make("uiProgression", canvas, false);
+  GameObject* uiEnvProgression = Make("uiEnvProgression", canvas, false);
+  GameObject* levelEndUiMap = Make("levelEndUiMap", canvas, false);
+  GameObject* dailyRewardObject = Make("dailyRewardObject", canvas);
+  GameObject* challangesButton = Make("challangesButton", canvas);
+  GameObject* groundTextTutorials = Make("groundTextTutorials", nullptr, false);
+  GameObject* chestLevelPanel = Make("chestLevelPanel", canvas, false);
+  GameObject* moneyPanel = Make("_moneyPanel", canvas);
+  GameObject* moneyPanelUpgrade = Make("_moneyPanelInUpgradeScreen", upgradeUI);
+  GameObject* valentinesButton = Make("_valentinesDayButtonObject", canvas);
+  GameObject* garage = Make("garage", canvas, false);
+  GameObject* garageSystemObjects = Make("garageSystemObjects", nullptr, false);
+  GameObject* garageSystemObj = Make("garageSystem", canvas, false);
+  GameObject* newGarageSystem = Make("newGarageSystem", canvas, false);
+  GameObject* legendShopContent = Make("_legendShopContent", newGarageSystem);
+  GameObject* swipe = Make("_swipeManagerObject", nullptr, false);
+  GameObject* swerve = Make("_swerveManagerObject", nullptr, false);
+  GameObject* hitWall = Make("_hitWallSound");
+  GameObject* crushWall = Make("_crushWallSound");
+  GameObject* fps = Make("fpsDisplay", canvas, false);
+
+  // The game manager wakes before the match managers so that it can switch them off first.
+  GameObject* gmObj = Make("GameManager");
+  auto* gm = gmObj->AddComponent<GameManager>();
+  GameObject* tractionRaceManager = Make("tractionRaceManager");
+  tractionRaceManager->AddComponent<TractionFightManager>();
+  GameObject* bossManager = Make("bossManager");
+  bossManager->AddComponent<BossFightManager>();
+
+  // UI manager and its screens.
+  GameObject* uiObj = Make("UIManager");
+  auto* ui = uiObj->AddComponent<UIManager>();
+  ui->highlightBG = Make("highlightBG", canvas, false);
+  ui->bossLevelText = Make("bossLevelText", canvas, false);
+  ui->chestLevelText = Make("chestLevelText", canvas, false);
+  ui->levelCounterText = Make("levelCounterText", canvas);
+  ui->garagePanel = Make("garagePanel", canvas, false);
+  ui->startPanel = Make("startPanel", canvas, false);
+  ui->panelSuccess = Make("panelSuccess", canvas, false);
+  ui->panelFail = Make("panelFail", canvas, false);
+
+  // The other managers.
+  auto* upgrades = Make("UpgradeSystem")->AddComponent<UpgradeSystem>();
+  const char* upgradeNames[3] = {"upgradeButtons[0]", "upgradeButtons[1]", "upgradeButtons[2]"};
+  for (const char* n : upgradeNames) upgrades->upgradeButtons.emplace_back(Make(n, upgradeUIObject));
+  garageSystemObj->AddComponent<GarageSystem>();
+  auto* theme = Make("themeC")->AddComponent<ThemeController>();
+  auto* special = Make("SpecialLevelController")->AddComponent<SpecialLevelController>();
+  for (int i = 1; i < 4; ++i)
+    special->specialEnvironments[i] = Make("specialEnvironments[" + std::to_string(i) + "]", nullptr, false);
+  special->trapSystem = Make("trapSystem", nullptr, false);
+  Make("ToyCarLevelEndManager")->AddComponent<ToyCarLevelEndManager>();
+  Make("CameraController")->AddComponent<CameraController>();
+
+  // Wire the game manager.
+  gm->tractionRaceManager = tractionRaceManager;
+  gm->bossManager = bossManager;
+  gm->tractionTracker = tractionTracker;
+  gm->bossTracker = bossTracker;
+  gm->tractionCamTs = tractionCamTs;
+  gm->bossCamTs = bossCamTs;
+  gm->camStartTractionT = camStartTractionT;
+  gm->camStartBossT = camStartBossT;
+  gm->tractionFinishLine = tractionFinishLine;
+  gm->tractionFinishLineMinTr = tractionFinishLineMinTr;
+  gm->tractionFinishLineMaxTr = tractionFinishLineMaxTr;
+  gm->bossFinishLine = bossFinishLine;
+  gm->bossFinishLineMin = bossFinishLineMin;
+  gm->bossFinishLineMax = bossFinishLineMax;
+  gm->keyTemplate = KeyTemplate();
+  gm->themeC = theme;
+  gm->garage = garage;
+  gm->upgradeUIObject = upgradeUIObject;
+  gm->garageButton = garageButton;
+  gm->mapButton = mapButton;
+  gm->mapProgression = mapProgression;
+  gm->uiProgression = uiProgression;
+  gm->uiEnvProgression = uiEnvProgression;
+  gm->levelEndUiMap = levelEndUiMap;
+  gm->dailyRewardObject = dailyRewardObject;
+  gm->challangesButton = challangesButton;
+  gm->groundTextTutorials = groundTextTutorials;
+  gm->startButtonText = startButtonText;
+  gm->chestLevelPanel = chestLevelPanel;
+  gm->_moneyPanel = moneyPanel;
+  gm->_moneyPanelInUpgradeScreen = moneyPanelUpgrade;
+  gm->_valentinesDayButtonObject = valentinesButton;
+  gm->gamePanel = gamePanel;
+  gm->_startGameButton = startButton;
+  gm->garageSystemObjects = garageSystemObjects;
+  gm->garageSystem = garageSystemObj;
+  gm->newGarageSystem = newGarageSystem;
+  gm->upgradeUI = upgradeUI;
+  gm->tractionCamera = tractionCamera;
+  gm->bossCamera = bossCamera;
+  gm->_legendShopContent = legendShopContent;
+  gm->_levelEndStrengthButtonParent = levelEndStrengthParent;
+  gm->_swipeManagerObject = swipe;
+  gm->_swerveManagerObject = swerve;
+  gm->_hitWallSound = hitWall;
+  gm->_crushWallSound = crushWall;
+  gm->fpsDisplay = fps;
+  gm->_gameStatus = PlayClock();
+}
+
+nlohmann::json GameStateReport() {
+  nlohmann::json j;
+  j["scene"] = SceneManager::GetActiveScene().buildIndex;
+  const GameManager* gm = GameManager::Instance.get();
+  j["activeLevel"] = gm ? gm->activeLevel : 0;
+  j["tmpActiveLevel"] = gm ? gm->tmpActiveLevel : 0;
+  j["isPlaying"] = gm && gm->isPlaying;
+  j["isPlayerWon"] = GameManager::isPlayerWon;
+  j["isBossLevel"] = gm && gm->isBossLevel;
+  j["isChestLevel"] = gm && gm->isChestLevel;
+  j["timeScale"] = Time::timeScale;
+  j["isGameFinished"] = gm && gm->_isGameFinished;
+  j["isSpecialActive"] = GameManager::IsSpecialActive();
+  j["specialLevel"] = SpecialLevelController::instance ? SpecialLevelController::instance->activeSpecial : -1;
+  j["isRunnerMode"] = GameManager::IsRunnerMode();
+  j["isBattleEventMode"] = GameManager::IsBattleEventMode();
+  j["isValentinesDay"] = gm && gm->CheckValentinesDay();
+  j["isShopLanded"] = gm && gm->_isShopLanded;
+  j["hasChestKey"] = gm && gm->spawnedKey != nullptr;
+  j["levelPlayTimer"] = GameManager::LevelPlayTimer;
+  j["playClock"] = GameScene::PlayClock()->gameTimer;
+  nlohmann::json visible = nlohmann::json::array();
+  if (gm) {
+    const Ref<GameObject>* menus[] = {
+        &gm->garage, &gm->upgradeUIObject, &gm->garageButton, &gm->mapButton, &gm->mapProgression,
+        &gm->uiProgression, &gm->uiEnvProgression, &gm->levelEndUiMap, &gm->dailyRewardObject,
+        &gm->challangesButton, &gm->groundTextTutorials, &gm->chestLevelPanel, &gm->_moneyPanel,
+        &gm->_moneyPanelInUpgradeScreen, &gm->_valentinesDayButtonObject, &gm->gamePanel, &gm->_startGameButton,
+        &gm->garageSystemObjects, &gm->garageSystem, &gm->newGarageSystem, &gm->upgradeUI, &gm->tractionCamera,
+        &gm->bossCamera, &gm->_swipeManagerObject, &gm->_swerveManagerObject};
+    for (const Ref<GameObject>* r : menus)
+      if (*r && (*r)->activeInHierarchy()) visible.push_back((*r)->name());
+  }
+  if (const UIManager* ui = UIManager::Instance.get()) {
+    const Ref<GameObject>* screens[] = {&ui->highlightBG, &ui->bossLevelText, &ui->chestLevelText,
+                                        &ui->levelCounterText, &ui->garagePanel, &ui->startPanel,
+                                        &ui->panelSuccess, &ui->panelFail};
+    for (const Ref<GameObject>* r : screens)
+      if (*r && (*r)->activeInHierarchy()) visible.push_back((*r)->name());
+  }
+  j["visible"] = visible;
+  j["levelCounter"] = UIManager::Instance ? UIManager::Instance->levelCounterNumber : 0;
+  return j;
+}
