@@ -356,6 +356,13 @@ int RemoteConfigManager::ApplySceneValues(const nlohmann::json& values) {
   return set;
 }
 
+nlohmann::json RemoteConfigManager::FieldValues() const {
+  nlohmann::json out = nlohmann::json::object();
+  for (const RemoteField& f : Fields())
+    std::visit([&](auto member) { out[f.field] = this->*member; }, f.member);
+  return out;
+}
+
 void RemoteConfigManager::SetDataDir(const std::filesystem::path& dir) {
   g_dataDir = dir;
   g_defaultsLoaded = false;

@@ -219,6 +219,8 @@ class RemoteConfigManager : public engine::Component {
   // The scene values of data/remote_defaults.json, loaded once from the data folder (an empty
   // object, with a warning, when the file is missing or malformed).
   static const nlohmann::json& SceneDefaults();
+  // Every remote field by field name with its current value.
+  nlohmann::json FieldValues() const;
   static void ReloadSceneDefaults();
   // The game's data folder: SetDataDir, else $CHAINTUG_DATA_DIR, else $CHAINTUG_SOURCE_DIR/data,
   // else "data" next to the executable or one of its parents, else ./data.

@@ -8,6 +8,7 @@
 #include "engine/time/Time.h"
 #include "game/core/CustomGameEventsManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/PrefKeys.h"
 #include "game/core/RemoteConfigManager.h"
 #include "game/economy/GarageSystem.h"
 #include "game/economy/ThemeController.h"
@@ -74,7 +75,10 @@ void GameScene::BuildGame() {
   rc->ApplySceneValues(RemoteConfigManager::SceneDefaults());
   Make("TavikGamesManager")->AddComponent<TavikGamesManager>();
   if (!AnalyticsEvents::Instance) Make("AnalyticsEvents")->AddComponent<AnalyticsEvents>();
-  Make("CustomGameEventsManager")->AddComponent<CustomGameEventsManager>();
+  auto* events = Make("CustomGameEventsManager")->AddComponent<CustomGameEventsManager>();
+  auto battle = std::make_shared<EventsData>();  // the battle event's own data completes it
+  battle->eventModeKey = PrefKeys::BattleEventMode.key;
+  events->_allGameEventDatas.push_back(battle);
 
   // Camera anchors and finish lines.
   GameObject* anchors = Make("CameraAnchors");

@@ -4,7 +4,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/services/SoundPlayer.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 
 // The game's one-shot sound effects through one audio source, honouring the player's sound
 // switch (the preference "Sound" must be 1).
@@ -13,8 +14,8 @@ class SFXMenager : public engine::Component {
   static inline engine::Ref<SFXMenager> instance;
 
   static constexpr int kClipCount = 12;
-  std::vector<std::string> SoundList;  // by position, see the Play operations
-  SoundPlayer* SFXSource = nullptr;
+  std::vector<engine::AudioClipPtr> SoundList;  // by position, see the Play operations
+  engine::Ref<engine::AudioSource> SFXSource;
 
   void Awake() override;
 

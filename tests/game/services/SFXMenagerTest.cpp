@@ -1,6 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "game/services/SFXMenager.h"
@@ -9,18 +13,31 @@
 using namespace engine;
 
 namespace {
-struct RecordingSource : SoundPlayer {
-  void PlayOneShot(const std::string& clip) override { played.push_back(clip); }
-  std::vector<std::string> played;
-};
-
 class SFXMenagerTest : public ServicesFixture {
  protected:
+  void SetUp() override {
+    ServicesFixture::SetUp();
+    audio = AudioSystem::UseRecording();
+  }
+  void TearDown() override {
+    ServicesFixture::TearDown();
+    AudioSystem::SetBackend(nullptr);
+  }
   SFXMenager* Make(int clips) {
-    auto* sfx = GameObject::Create("SFXMenager")->AddComponent<SFXMenager>();
-    for (int i = 0; i < clips; ++i) sfx->SoundList.push_back("clip" + std::to_string(i));
-    sfx->SFXSource = &source;
+    auto* go = GameObject::Create("SFXMenager");
+    auto* sfx = go->AddComponent<SFXMenager>();
+    for (int i = 0; i < clips; ++i)
+      sfx->SoundList.push_back(AudioClip::FromSamples("clip" + std::to_string(i), std::vector<float>(22050, 0.f)));
+    sfx->SFXSource = go->AddComponent<AudioSource>();
     return sfx;
+  }
+  std::vector<std::string> Played() {
+    std::vector<std::string> out;
+    for (auto& r : audio->plays()) {
+      EXPECT_TRUE(r.oneShot);
+      out.push_back(r.clip);
+    }
+    return out;
   }
   void PlayAll(SFXMenager* s) {
     s->PlayTapSound();
@@ -36,7 +53,7 @@ class SFXMenagerTest : public ServicesFixture {
     s->PlayCrashSound();
     s->PlayWoodsDestroySound();
   }
-  RecordingSource source;
+  std::shared_ptr<RecordingAudioBackend> audio;
 };
 }  // namespace
 
@@ -47,7 +64,7 @@ TEST_F(SFXMenagerTest, SoundSwitchAndClipPositions) {
   PlayAll(sfx);
   PlayerPrefs::SetInt("Sound", 2);  // only 1 means on
   PlayAll(sfx);
-  EXPECT_TRUE(source.played.empty());
+  EXPECT_TRUE(Played().empty());
 
   PlayerPrefs::SetInt("Sound", 1);
   PlayAll(sfx);
@@ -55,7 +72,8 @@ TEST_F(SFXMenagerTest, SoundSwitchAndClipPositions) {
   std::vector<std::string> want;
   for (int i = 0; i < 12; ++i) want.push_back("clip" + std::to_string(i));
   want.push_back("clip0");
-  EXPECT_EQ(source.played, want);
+  EXPECT_EQ(Played(), want);
+  EXPECT_EQ(sfx->SFXSource->oneShotCount(), 13);  // one-second clips: all still playing together
 }
 
 TEST_F(SFXMenagerTest, ShortListPlaysNothingForMissingClipsAndWarns) {
@@ -67,7 +85,7 @@ TEST_F(SFXMenagerTest, ShortListPlaysNothingForMissingClipsAndWarns) {
   });
   PlayAll(sfx);
   Debug::RemoveListener(id);
-  EXPECT_EQ(source.played, (std::vector<std::string>{"clip0", "clip1", "clip2"}));
+  EXPECT_EQ(Played(), (std::vector<std::string>{"clip0", "clip1", "clip2"}));
   EXPECT_EQ(warnings.size(), 9u);
 
   // The first one to wake stays the shared instance.
