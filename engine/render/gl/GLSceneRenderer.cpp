@@ -1,0 +1,680 @@
+#include "engine/render/gl/GLSceneRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/InstancedRenderer.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RendererRegistry.h"
+
+namespace engine {
+
+namespace {
+constexpr int kInstFloats = 20;  // mat4 + tint
+
+const char* kLitVS = R"(#version 300 es
+layout(location=0) in vec3 aPos;
+layout(location=1) in vec3 aNormal;
+layout(location=2) in vec4 aColor;
+layout(location=3) in vec4 iM0;
+layout(location=4) in vec4 iM1;
+layout(location=5) in vec4 iM2;
+layout(location=6) in vec4 iM3;
+layout(location=7) in vec4 iTint;
+uniform mat4 uViewProj;
+uniform mat4 uLightVP;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vShadow;
+void main() {
+  mat4 M = mat4(iM0, iM1, iM2, iM3);
+  vec4 w = M * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = mat3(M) * aNormal;
+  vColor = aColor * iTint;
+  vShadow = uLightVP * vec4(w.xyz + normalize(vNormal) * 0.04, 1.0);
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kLitFS = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vShadow;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec2 uSurface;  // smoothness, rim
+uniform int uUnlit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbSky;
+uniform vec3 uAmbGround;
+uniform vec3 uCamPos;
+uniform int uFogMode;
+uniform vec3 uFogParams;  // density, start, end
+uniform vec3 uFogColor;
+uniform int uShadows;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+float shadowAt() {
+  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+  float s = 0.0;
+  float t = uShadowTexel;
+  s += texture(uShadowMap, vec3(p.xy + vec2(-t, -t), p.z - 0.0015));
+  s += texture(uShadowMap, vec3(p.xy + vec2( t, -t), p.z - 0.0015));
+  s += texture(uShadowMap, vec3(p.xy + vec2(-t,  t), p.z - 0.0015));
+  s += texture(uShadowMap, vec3(p.xy + vec2( t,  t), p.z - 0.0015));
+  return s * 0.25;
+}
+void main() {
+  vec4 base = uColor * vColor;
+  vec3 col;
+  if (uUnlit == 1) {
+    col = base.rgb;
+  } else {
+    vec3 N = normalize(vNormal);
+    vec3 L = -uLightDir;
+    vec3 V = normalize(uCamPos - vWorld);
+    float ndl = dot(N, L);
+    float wrap = clamp((ndl + 0.25) / 1.25, 0.0, 1.0);
+    float sh = 1.0;
+    if (uShadows == 1 && ndl > 0.0) sh = mix(1.0, shadowAt(), uShadowStrength);
+    else if (uShadows == 1) sh = 1.0 - uShadowStrength * 0.5;
+    vec3 hemi = mix(uAmbGround, uAmbSky, N.y * 0.5 + 0.5);
+    vec3 diffuse = base.rgb * (hemi + uLightColor * wrap * sh);
+    vec3 H = normalize(L + V);
+    float smoothness = uSurface.x;
+    float spec = pow(max(dot(N, H), 0.0), mix(8.0, 128.0, smoothness)) * smoothness * 0.55 * sh;
+    float rim = pow(1.0 - max(dot(N, V), 0.0), 3.0) * uSurface.y;
+    col = diffuse + uLightColor * spec + hemi * rim;
+  }
+  col += uEmission;
+  if (uFogMode >= 0) {
+    float d = length(uCamPos - vWorld);
+    float f = 1.0;
+    if (uFogMode == 0) f = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-3), 0.0, 1.0);
+    else if (uFogMode == 1) f = exp(-uFogParams.x * d);
+    else f = exp(-(uFogParams.x * d) * (uFogParams.x * d));
+    col = mix(uFogColor, col, clamp(f, 0.0, 1.0));
+  }
+  fragColor = vec4(col, base.a);
+}
+)";
+
+const char* kDepthVS = R"(#version 300 es
+layout(location=0) in vec3 aPos;
+layout(location=3) in vec4 iM0;
+layout(location=4) in vec4 iM1;
+layout(location=5) in vec4 iM2;
+layout(location=6) in vec4 iM3;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0)); }
+)";
+const char* kDepthFS = R"(#version 300 es
+precision mediump float;
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char* kSkyVS = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 0.99999, 1.0);
+}
+)";
+const char* kSkyFS = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+  vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(p.xyz / p.w - uCamPos);
+  float t = dir.y;
+  vec3 col = t > 0.0 ? mix(uHorizon, uTop, pow(smoothstep(0.0, 0.45, t), 0.6)) : mix(uHorizon, uGround, smoothstep(0.0, -0.25, t));
+  float sun = max(dot(dir, -uSunDir), 0.0);
+  col += uSunColor * (pow(sun, 256.0) * 0.6 + pow(sun, 12.0) * 0.12);
+  fragColor = vec4(col, 1.0);
+}
+)";
+
+const char* kFxVS = R"(#version 300 es
+layout(location=0) in vec3 aPos;
+layout(location=1) in vec2 aUV;
+layout(location=2) in vec4 aColor;
+layout(location=3) in float aLook;
+uniform mat4 uViewProj;
+out vec2 vUV;
+out vec4 vColor;
+out vec3 vWorld;
+flat out float vLook;
+void main() {
+  vUV = aUV; vColor = aColor; vLook = aLook; vWorld = aPos;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+const char* kFxFS = R"(#version 300 es
+precision highp float;
+in vec2 vUV;
+in vec4 vColor;
+in vec3 vWorld;
+flat in float vLook;
+uniform int uAdditive;
+uniform int uFogMode;
+uniform vec3 uFogParams;
+uniform vec3 uFogColor;
+uniform vec3 uCamPos;
+out vec4 fragColor;
+void main() {
+  vec2 q = vUV * 2.0 - 1.0;
+  float r = length(q);
+  float a = 1.0;
+  int look = int(vLook + 0.5);
+  if (look == 0) a = pow(clamp(1.0 - r, 0.0, 1.0), 1.4);
+  else if (look == 1) a = 1.0;
+  else if (look == 2) a = clamp(exp(-r * r * 7.0) + max(0.0, 1.0 - abs(q.x) * 9.0) * max(0.0, 1.0 - abs(q.y)) * 0.6 + max(0.0, 1.0 - abs(q.y) * 9.0) * max(0.0, 1.0 - abs(q.x)) * 0.6, 0.0, 1.0);
+  vec4 c = vColor;
+  c.a *= a;
+  if (c.a < 0.003) discard;
+  vec3 col = c.rgb;
+  if (uFogMode >= 0 && uAdditive == 0) {
+    float d = length(uCamPos - vWorld);
+    float f = uFogMode == 0 ? clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-3), 0.0, 1.0)
+            : (uFogMode == 1 ? exp(-uFogParams.x * d) : exp(-(uFogParams.x * d) * (uFogParams.x * d)));
+    col = mix(uFogColor, col, f);
+  }
+  fragColor = vec4(col * c.a, uAdditive == 1 ? 0.0 : c.a);
+}
+)";
+
+void SetFogUniforms(const GLShader& s) {
+  int mode = -1;
+  if (RenderSettings::fog) mode = static_cast<int>(RenderSettings::fogMode);
+  glUniform1i(s.Uniform("uFogMode"), mode);
+  glUniform3f(s.Uniform("uFogParams"), RenderSettings::fogDensity, RenderSettings::fogStartDistance,
+              RenderSettings::fogEndDistance);
+  const Color& f = RenderSettings::fogColor;
+  glUniform3f(s.Uniform("uFogColor"), f.r, f.g, f.b);
+}
+
+struct Plane {
+  float a, b, c, d;
+};
+void FrustumPlanes(const Matrix4x4& m, Plane out[6]) {
+  auto row = [&](int r, int k) { return m.at(r, k); };
+  for (int i = 0; i < 3; ++i)
+    for (int s = 0; s < 2; ++s) {
+      float sign = s ? -1.f : 1.f;
+      Plane p{row(3, 0) + sign * row(i, 0), row(3, 1) + sign * row(i, 1), row(3, 2) + sign * row(i, 2),
+              row(3, 3) + sign * row(i, 3)};
+      float n = std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
+      if (n > 0) p = {p.a / n, p.b / n, p.c / n, p.d / n};
+      out[i * 2 + s] = p;
+    }
+}
+bool SphereVisible(const Plane pl[6], const Vector3& c, float r) {
+  for (int i = 0; i < 6; ++i)
+    if (pl[i].a * c.x + pl[i].b * c.y + pl[i].c * c.z + pl[i].d < -r) return false;
+  return true;
+}
+}  // namespace
+
+GLSceneRenderer::~GLSceneRenderer() {
+  for (auto& [id, g] : meshes_) {
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.vbo);
+    glDeleteBuffers(1, &g.ibo);
+  }
+  if (instVbo_) glDeleteBuffers(1, &instVbo_);
+  if (fxVbo_) glDeleteBuffers(1, &fxVbo_);
+  if (fxVao_) glDeleteVertexArrays(1, &fxVao_);
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+}
+
+bool GLSceneRenderer::Init(const SceneRenderOptions& o) {
+  opt_ = o;
+  if (!lit_.Build("lit", kLitVS, kLitFS) || !depth_.Build("depth", kDepthVS, kDepthFS) ||
+      !sky_.Build("sky", kSkyVS, kSkyFS) || !fx_.Build("fx", kFxVS, kFxFS))
+    return false;
+  lit_.Use();
+  glUniform1i(lit_.Uniform("uShadowMap"), 2);
+  glGenBuffers(1, &instVbo_);
+  glGenVertexArrays(1, &emptyVao_);
+  glGenVertexArrays(1, &fxVao_);
+  glGenBuffers(1, &fxVbo_);
+  glBindVertexArray(fxVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, fxVbo_);
+  const int comps[4] = {3, 2, 4, 1};
+  size_t off = 0;
+  for (int i = 0; i < 4; ++i) {
+    glEnableVertexAttribArray(static_cast<GLuint>(i));
+    glVertexAttribPointer(static_cast<GLuint>(i), comps[i], GL_FLOAT, GL_FALSE, 10 * sizeof(float),
+                          reinterpret_cast<const void*>(off));
+    off += static_cast<size_t>(comps[i]) * sizeof(float);
+  }
+  glBindVertexArray(0);
+
+  glGenTextures(1, &shadowTex_);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, opt_.shadowMapSize, opt_.shadowMapSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) opt_.shadows = false;
+  return true;
+}
+
+GLSceneRenderer::GpuMesh* GLSceneRenderer::Upload(const std::shared_ptr<Mesh>& m) {
+  GpuMesh& g = meshes_[m->id()];
+  g.lastFrame = frame_;
+  if (g.vao && g.version == m->version()) return &g;
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+  }
+  g.version = m->version();
+  g.source = m;
+  std::vector<float> v;
+  v.reserve(m->vertices.size() * 10);
+  bool hasN = m->normals.size() == m->vertices.size(), hasC = m->colors.size() == m->vertices.size();
+  for (size_t i = 0; i < m->vertices.size(); ++i) {
+    const Vector3& p = m->vertices[i];
+    Vector3 n = hasN ? m->normals[i] : Vector3{0, 1, 0};
+    Color c = hasC ? m->colors[i] : Color::white();
+    v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a});
+  }
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 40, reinterpret_cast<const void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 40, reinterpret_cast<const void*>(12));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 40, reinterpret_cast<const void*>(24));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->indices.size() * 4), m->indices.data(), GL_STATIC_DRAW);
+  g.indexCount = static_cast<int>(m->indices.size());
+  glBindVertexArray(0);
+  return &g;
+}
+
+void GLSceneRenderer::BindInstances(GpuMesh& g, size_t first) {
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
+  for (int i = 0; i < 5; ++i) {
+    GLuint loc = static_cast<GLuint>(3 + i);
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, kInstFloats * sizeof(float),
+                          reinterpret_cast<const void*>((first * kInstFloats + static_cast<size_t>(i) * 4) * sizeof(float)));
+    glVertexAttribDivisor(loc, 1);
+  }
+}
+
+void GLSceneRenderer::CollectBatches(const Matrix4x4& viewProj, const Matrix4x4* lightVP) {
+  batches_.clear();
+  instData_.clear();
+  Plane planes[6], lplanes[6];
+  FrustumPlanes(viewProj, planes);
+  if (lightVP) FrustumPlanes(*lightVP, lplanes);
+  // Group by mesh, material and shadow casting; transparent materials go last.
+  using Key = std::tuple<bool, uint64_t, uint64_t, bool, bool>;
+  struct Group {
+    std::shared_ptr<Mesh> mesh;
+    std::shared_ptr<Material> mat;
+    bool cast;
+    bool main;
+    std::vector<Matrix4x4> own;
+    std::vector<Color> tints;
+  };
+  std::map<Key, Group> groups;
+  std::vector<Matrix4x4> worlds;
+  worlds.reserve(RendererRegistry<MeshRenderer>::All().size());
+  for (MeshRenderer* r : RendererRegistry<MeshRenderer>::All()) {
+    if (!r->isActiveAndEnabled() || !r->sharedMaterial) continue;
+    MeshFilter* f = r->filter();
+    if (!f || !f->mesh || f->mesh->indices.empty()) continue;
+    const Transform* t = r->gameObject()->transform();
+    Vector3 s = t->lossyScale();
+    Matrix4x4 M = Matrix4x4::TRS(t->position(), t->rotation(), s);
+    const Mesh& mesh = *f->mesh;
+    Vector3 bc = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
+    float br = (mesh.boundsMax - mesh.boundsMin).magnitude() * 0.5f *
+               std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    Vector3 wc = M.MultiplyPoint3x4(bc);
+    bool inMain = SphereVisible(planes, wc, br);
+    bool inShadow = lightVP && r->castShadows && !r->sharedMaterial->transparent && SphereVisible(lplanes, wc, br);
+    if (!inMain && !inShadow) {
+      ++stats_.culled;
+      continue;
+    }
+    Key k{r->sharedMaterial->transparent, f->mesh->id(), r->sharedMaterial->id(), inShadow, inMain};
+    Group& g = groups[k];
+    if (!g.mesh) {
+      g.mesh = f->mesh;
+      g.mat = r->sharedMaterial;
+      g.cast = inShadow;
+      g.main = inMain;
+    }
+    g.own.push_back(M);
+    g.tints.push_back(Color::white());
+  }
+  for (InstancedRenderer* ir : RendererRegistry<InstancedRenderer>::All()) {
+    if (!ir->isActiveAndEnabled() || !ir->mesh || !ir->material || ir->count() == 0) continue;
+    bool cast = lightVP && ir->castShadows && !ir->material->transparent;
+    Key k{ir->material->transparent, ir->mesh->id(), ir->material->id(), cast, true};
+    Group& g = groups[k];
+    if (!g.mesh) {
+      g.mesh = ir->mesh;
+      g.mat = ir->material;
+      g.cast = cast;
+      g.main = true;
+    }
+    const Transform* t = ir->gameObject()->transform();
+    Matrix4x4 parent = ir->worldSpace ? Matrix4x4::Identity() : Matrix4x4::TRS(t->position(), t->rotation(), t->lossyScale());
+    for (size_t i = 0; i < ir->count(); ++i) {
+      g.own.push_back(ir->worldSpace ? ir->matrices()[i] : parent * ir->matrices()[i]);
+      g.tints.push_back(i < ir->tints().size() ? ir->tints()[i] : Color::white());
+    }
+  }
+  for (auto& [k, g] : groups) {
+    Batch b;
+    b.mesh = g.mesh;
+    b.material = g.mat;
+    b.castShadows = g.cast;
+    b.drawMain = g.main;
+    b.first = instData_.size() / kInstFloats;
+    b.count = g.own.size();
+    for (size_t i = 0; i < g.own.size(); ++i) {
+      instData_.insert(instData_.end(), g.own[i].m, g.own[i].m + 16);
+      const Color& c = g.tints[i];
+      instData_.insert(instData_.end(), {c.r, c.g, c.b, c.a});
+    }
+    batches_.push_back(std::move(b));
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instData_.size() * sizeof(float)), instData_.data(), GL_STREAM_DRAW);
+}
+
+void GLSceneRenderer::DrawBatches(bool shadowPass, const Matrix4x4& viewProj, const Matrix4x4& lightVP, const Camera& cam) {
+  const GLShader& s = shadowPass ? depth_ : lit_;
+  s.Use();
+  glUniformMatrix4fv(s.Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
+  if (!shadowPass) {
+    glUniformMatrix4fv(s.Uniform("uLightVP"), 1, GL_FALSE, lightVP.m);
+    Light* light = Light::Main();
+    Vector3 ld = light ? light->gameObject()->transform()->forward() : Vector3{0.3f, -1, 0.4f}.normalized();
+    Color lc = light ? light->color * light->intensity : Color(0, 0, 0, 1);
+    glUniform3f(s.Uniform("uLightDir"), ld.x, ld.y, ld.z);
+    glUniform3f(s.Uniform("uLightColor"), lc.r, lc.g, lc.b);
+    Color as = RenderSettings::ambientLight * RenderSettings::ambientIntensity;
+    Color ag = RenderSettings::ambientGroundColor * RenderSettings::ambientIntensity;
+    glUniform3f(s.Uniform("uAmbSky"), as.r, as.g, as.b);
+    glUniform3f(s.Uniform("uAmbGround"), ag.r, ag.g, ag.b);
+    Vector3 cp = cam.gameObject()->transform()->position();
+    glUniform3f(s.Uniform("uCamPos"), cp.x, cp.y, cp.z);
+    bool sh = opt_.shadows && light && light->shadows;
+    glUniform1i(s.Uniform("uShadows"), sh ? 1 : 0);
+    glUniform1f(s.Uniform("uShadowStrength"), light ? light->shadowStrength : 0.f);
+    glUniform1f(s.Uniform("uShadowTexel"), 0.75f / static_cast<float>(opt_.shadowMapSize));
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glActiveTexture(GL_TEXTURE0);
+  }
+  int uColor = s.Uniform("uColor"), uEm = s.Uniform("uEmission"), uSurf = s.Uniform("uSurface"),
+      uUnlit = s.Uniform("uUnlit");
+  int fogLoc = s.Uniform("uFogMode");
+  bool blending = false;
+  for (Batch& b : batches_) {
+    if (shadowPass ? !b.castShadows : !b.drawMain) continue;
+    GpuMesh* g = Upload(b.mesh);
+    if (!shadowPass) {
+      const Material& m = *b.material;
+      if (m.transparent && !blending) {
+        blending = true;
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+      }
+      glUniform4f(uColor, m.color.r, m.color.g, m.color.b, m.color.a);
+      glUniform3f(uEm, m.emission.r, m.emission.g, m.emission.b);
+      glUniform2f(uSurf, m.smoothness, m.rimLight);
+      glUniform1i(uUnlit, m.unlit ? 1 : 0);
+      if (m.receiveFog) SetFogUniforms(s);
+      else glUniform1i(fogLoc, -1);
+      stats_.instances += static_cast<int>(b.count);
+      stats_.triangles += g->indexCount / 3 * static_cast<int>(b.count);
+    }
+    BindInstances(*g, b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    ++stats_.drawCalls;
+  }
+  glBindVertexArray(0);
+  if (blending) {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+}
+
+void GLSceneRenderer::DrawSky(const Camera& cam, const Matrix4x4& viewProj) {
+  sky_.Use();
+  Matrix4x4 inv = viewProj.Inverse();
+  glUniformMatrix4fv(sky_.Uniform("uInvViewProj"), 1, GL_FALSE, inv.m);
+  Vector3 cp = cam.gameObject()->transform()->position();
+  glUniform3f(sky_.Uniform("uCamPos"), cp.x, cp.y, cp.z);
+  Color top = RenderSettings::skyTopColor, hor = RenderSettings::skyHorizonColor;
+  Color ground = RenderSettings::fog ? RenderSettings::fogColor : RenderSettings::ambientGroundColor;
+  if (RenderSettings::fog) hor = Color::Lerp(hor, RenderSettings::fogColor, 0.6f);
+  glUniform3f(sky_.Uniform("uTop"), top.r, top.g, top.b);
+  glUniform3f(sky_.Uniform("uHorizon"), hor.r, hor.g, hor.b);
+  glUniform3f(sky_.Uniform("uGround"), ground.r, ground.g, ground.b);
+  Light* light = Light::Main();
+  Vector3 ld = light ? light->gameObject()->transform()->forward() : Vector3{0, -1, 0};
+  Color lc = light ? light->color : Color(0, 0, 0, 1);
+  glUniform3f(sky_.Uniform("uSunDir"), ld.x, ld.y, ld.z);
+  glUniform3f(sky_.Uniform("uSunColor"), lc.r, lc.g, lc.b);
+  glBindVertexArray(emptyVao_);
+  glDepthMask(GL_FALSE);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+  ++stats_.drawCalls;
+}
+
+void GLSceneRenderer::DrawLinesAndParticles(const Camera& cam, const Matrix4x4& viewProj) {
+  const Transform* ct = cam.gameObject()->transform();
+  Vector3 camPos = ct->position(), camRight = ct->right(), camUp = ct->up();
+  auto push = [&](std::vector<float>& v, const Vector3& p, float u, float w, const Color& c, float look) {
+    v.insert(v.end(), {p.x, p.y, p.z, u, w, c.r, c.g, c.b, c.a, look});
+  };
+  std::vector<float> alpha, add;
+  for (LineRenderer* lr : RendererRegistry<LineRenderer>::All()) {
+    if (!lr->isActiveAndEnabled() || lr->positionCount() < 2) continue;
+    int n = lr->positionCount();
+    std::vector<Vector3> pts(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) pts[static_cast<size_t>(i)] = lr->WorldPosition(i);
+    std::vector<Vector3> l(static_cast<size_t>(n)), r(static_cast<size_t>(n));
+    std::vector<Color> cols(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      size_t k = static_cast<size_t>(i);
+      Vector3 tan = pts[std::min(k + 1, k == static_cast<size_t>(n - 1) ? k : k + 1)] - pts[k == 0 ? 0 : k - 1];
+      Vector3 toCam = (camPos - pts[k]).normalized();
+      Vector3 side = Vector3::Cross(tan, toCam).normalized();
+      float t = static_cast<float>(i) / static_cast<float>(n - 1);
+      float w = lr->WidthAt(t) * 0.5f;
+      l[k] = pts[k] - side * w;
+      r[k] = pts[k] + side * w;
+      cols[k] = lr->ColorAt(i, t);
+    }
+    for (size_t k = 0; k + 1 < static_cast<size_t>(n); ++k) {
+      push(alpha, l[k], 0.5f, 0.5f, cols[k], 1);
+      push(alpha, r[k], 0.5f, 0.5f, cols[k], 1);
+      push(alpha, r[k + 1], 0.5f, 0.5f, cols[k + 1], 1);
+      push(alpha, l[k], 0.5f, 0.5f, cols[k], 1);
+      push(alpha, r[k + 1], 0.5f, 0.5f, cols[k + 1], 1);
+      push(alpha, l[k + 1], 0.5f, 0.5f, cols[k + 1], 1);
+    }
+  }
+  for (ParticleSystem* ps : RendererRegistry<ParticleSystem>::All()) {
+    if (!ps->isActiveAndEnabled() || ps->particleCount() == 0) continue;
+    auto& dst = ps->additive ? add : alpha;
+    float look = ps->look == ParticleSystem::Look::SoftCircle ? 0.f : (ps->look == ParticleSystem::Look::Square ? 1.f : 2.f);
+    for (const Particle& p : ps->particles()) {
+      Vector3 c = ps->WorldPosition(p);
+      float a = p.rotation * 0.0174533f, cs = std::cos(a), sn = std::sin(a);
+      float h = p.size * 0.5f;
+      Vector3 rx = (camRight * cs + camUp * sn) * h, uy = (camUp * cs - camRight * sn) * h;
+      Vector3 q[4] = {c - rx - uy, c + rx - uy, c + rx + uy, c - rx + uy};
+      const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+      const int tri[6] = {0, 1, 2, 0, 2, 3};
+      for (int i : tri) push(dst, q[i], us[i], vs[i], p.color, look);
+    }
+  }
+  if (alpha.empty() && add.empty()) return;
+  fx_.Use();
+  glUniformMatrix4fv(fx_.Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
+  glUniform3f(fx_.Uniform("uCamPos"), camPos.x, camPos.y, camPos.z);
+  SetFogUniforms(fx_);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(fxVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, fxVbo_);
+  for (int pass = 0; pass < 2; ++pass) {
+    auto& v = pass ? add : alpha;
+    if (v.empty()) continue;
+    glUniform1i(fx_.Uniform("uAdditive"), pass);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied; additive writes alpha 0
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 10));
+    ++stats_.drawCalls;
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GLSceneRenderer::PurgeMeshes() {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (it->second.source.expired() || frame_ - it->second.lastFrame > 600) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void GLSceneRenderer::Render(const Camera& cam, int w, int h, bool first) {
+  ++frame_;
+  stats_ = {};
+  GLint fbo = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
+  Matrix4x4 view = cam.worldToCameraMatrix();
+  Matrix4x4 proj = Matrix4x4::Perspective(cam.fieldOfView, static_cast<float>(w) / static_cast<float>(std::max(1, h)),
+                                          cam.nearClipPlane, cam.farClipPlane);
+  Matrix4x4 vp = proj * view;
+
+  // Shadow map: an orthographic view along the light around the point the camera looks at.
+  Matrix4x4 lightVP;
+  Light* light = Light::Main();
+  bool shadows = opt_.shadows && light && light->shadows && light->shadowStrength > 0;
+  if (shadows) {
+    const Transform* ct = cam.gameObject()->transform();
+    Vector3 focus = ct->position() + ct->forward() * (opt_.shadowDistance * 0.6f);
+    Vector3 ld = light->gameObject()->transform()->forward();
+    float R = opt_.shadowDistance;
+    // Snap the focus to whole shadow texels so edges do not crawl as the camera moves.
+    Quaternion lr = Quaternion::LookRotation(ld, std::fabs(ld.y) > 0.99f ? Vector3::forward() : Vector3::up());
+    Vector3 lf = Quaternion::Inverse(lr) * focus;
+    float texel = 2 * R / static_cast<float>(opt_.shadowMapSize);
+    lf.x = std::floor(lf.x / texel) * texel;
+    lf.y = std::floor(lf.y / texel) * texel;
+    focus = lr * lf;
+    Matrix4x4 lightToWorld = Matrix4x4::TRS(focus - ld * (R * 2), lr, Vector3::one());
+    Matrix4x4 lview = Matrix4x4::Scale({1, 1, -1}) * lightToWorld.Inverse();
+    lightVP = Matrix4x4::Ortho(-R, R, -R, R, 0.1f, R * 4) * lview;
+  }
+  CollectBatches(vp, shadows ? &lightVP : nullptr);
+  if (shadows) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, opt_.shadowMapSize, opt_.shadowMapSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.f);
+    glDisable(GL_CULL_FACE);
+    DrawBatches(true, lightVP, lightVP, cam);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));
+  }
+
+  glViewport(0, 0, w, h);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  if (first || cam.clearFlags != Camera::ClearFlags::DepthOnly) {
+    const Color& bg = cam.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  if (cam.clearFlags == Camera::ClearFlags::Sky) DrawSky(cam, vp);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  DrawBatches(false, vp, lightVP, cam);
+  glDisable(GL_CULL_FACE);
+  DrawLinesAndParticles(cam, vp);
+  glFrontFace(GL_CCW);
+  if (frame_ % 300 == 0) PurgeMeshes();
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Matrix4x4.h"
+#include "engine/render/gl/GLShader.h"
+
+namespace engine {
+
+class Camera;
+class Mesh;
+class Material;
+
+struct SceneRenderOptions {
+  bool shadows = true;
+  int shadowMapSize = 2048;
+  float shadowDistance = 45.f;  // half-size of the shadowed square around the camera's focus
+};
+
+struct SceneRenderStats {
+  int drawCalls = 0;
+  int instances = 0;
+  int culled = 0;
+  int triangles = 0;
+};
+
+// Draws the 3D scene for one camera: sky, shadow map, lit meshes (identical mesh + material pairs
+// in one instanced call), InstancedRenderers, lines, particles. Reads the scene only.
+class GLSceneRenderer {
+ public:
+  ~GLSceneRenderer();
+  bool Init(const SceneRenderOptions& o);
+  // Draws into the currently bound framebuffer of size w x h; `clear` as the camera asks.
+  void Render(const Camera& cam, int w, int h, bool firstCamera);
+  const SceneRenderStats& stats() const { return stats_; }
+  SceneRenderOptions& options() { return opt_; }
+
+ private:
+  struct GpuMesh {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    int indexCount = 0;
+    uint64_t version = 0;
+    std::weak_ptr<Mesh> source;
+    uint64_t lastFrame = 0;
+  };
+  struct Batch {
+    std::shared_ptr<Mesh> mesh;
+    std::shared_ptr<Material> material;
+    bool castShadows = true;
+    bool drawMain = true;
+    size_t first = 0, count = 0;  // in instance floats / 20
+  };
+  GpuMesh* Upload(const std::shared_ptr<Mesh>& m);
+  void CollectBatches(const Matrix4x4& viewProj, const Matrix4x4* lightVP);
+  void DrawBatches(bool shadowPass, const Matrix4x4& viewProj, const Matrix4x4& lightVP, const Camera& cam);
+  void BindInstances(GpuMesh& g, size_t first);
+  void DrawSky(const Camera& cam, const Matrix4x4& viewProj);
+  void DrawLinesAndParticles(const Camera& cam, const Matrix4x4& viewProj);
+  void PurgeMeshes();
+
+  SceneRenderOptions opt_;
+  GLShader lit_, depth_, sky_, fx_;
+  unsigned instVbo_ = 0, fxVao_ = 0, fxVbo_ = 0, emptyVao_ = 0;
+  unsigned shadowFbo_ = 0, shadowTex_ = 0;
+  std::unordered_map<uint64_t, GpuMesh> meshes_;
+  std::vector<Batch> batches_;
+  std::vector<float> instData_;
+  std::vector<float> fxData_;
+  uint64_t frame_ = 0;
+  SceneRenderStats stats_;
+};
+
+}  // namespace engine
