@@ -7,7 +7,7 @@ PKGS=(
   libbullet-dev libsdl2-dev libsdl2-mixer-dev libepoxy-dev libsqlite3-dev
   nlohmann-json3-dev libcpp-httplib-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libgl1-mesa-dri libegl-dev libgles-dev
+  libgl1-mesa-dri libegl-dev libgles-dev libegl1 libgles2 libegl-mesa0
   fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth
 )

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <random>
 
 #include "app/chaintug/DemoScene.h"
@@ -13,10 +15,18 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/locale/FontRegistry.h"
+#include "engine/ui/UI.h"
+#include "engine/window/WindowApp.h"
+#include "platform/publisher/LocalAdService.h"
 #include "engine/locale/Localization.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "platform/services/Services.h"
+#include "game/core/RemoteConfigManager.h"
+#include "game/scene/GameScene.h"
+#include "game/services/GameServices.h"
 #include "engine/time/Time.h"
 
 using namespace engine;
@@ -27,6 +37,8 @@ App::~App() { Shutdown(); }
 void App::Init() {
   if (inited_) return;
   inited_ = true;
+  Screen::SetSize(opt_.width, opt_.height);
+  Input::Install();
   std::error_code ec;
   std::filesystem::create_directories(opt_.dataDir, ec);
   if (ec) Debug::LogWarning("cannot create the data folder " + opt_.dataDir + ": " + ec.message());
@@ -57,7 +69,25 @@ void App::Init() {
   }
   Engine::AddHook(LoopPhase::FrameStart, [this] { services_->Tick(Time::unscaledDeltaTime); }, -100);
 
-  RegisterDemoScenes();
+  GameServices::Set(services_.get());  // the app ticks the services itself
+
+  if (opt_.demo) {
+    RegisterDemoScenes();
+  } else {
+    RemoteConfigManager::SetDataDir(FindDataDir());
+    GameScene::Register();
+  }
+}
+
+// The designer data (remote defaults, catalogues): beside the executable, above it, or the source tree.
+std::filesystem::path App::FindDataDir() {
+  namespace fs = std::filesystem;
+  if (const char* env = std::getenv("CHAINTUG_DATA_DIR"); env && *env) return env;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  for (fs::path d = exe.parent_path(); !ec && !d.empty() && d != d.root_path(); d = d.parent_path())
+    if (fs::exists(d / "data" / "remote_defaults.json")) return d / "data";
+  return fs::path(CHAINTUG_SOURCE_DIR) / "data";
 }
 
 void App::StartGame() { SceneManager::LoadSceneNow(0); }
@@ -81,6 +111,12 @@ nlohmann::ordered_json App::Find(const std::string& name) {
 }
 
 nlohmann::ordered_json App::State() {
+  if (!opt_.demo) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::parse(GameStateReport().dump());
+    out["scene"] = SceneManager::GetActiveScene().buildIndex;
+    out["timeScale"] = Time::timeScale;
+    return out;
+  }
   return {{"scene", SceneManager::GetActiveScene().buildIndex}, {"timeScale", Time::timeScale}, {"frame", Time::frameCount}};
 }
 
@@ -88,7 +124,14 @@ ConsoleHooks App::MakeHooks() {
   ConsoleHooks h;
   h.startGame = [this] { StartGame(); };
   h.frame = [this](double dt) { Frame(dt); };
-  h.screenCenter = [this] { return std::pair<float, float>(opt_.width / 2.f, opt_.height / 2.f); };
+  h.screenCenter = [] { return std::pair<float, float>(Screen::width() / 2.f, Screen::height() / 2.f); };
+  h.press = [](float x, float y) { Input::SimulatePress(x, y); };
+  h.release = [] { Input::SimulateRelease(); };
+  h.click = [](const std::string& name) -> std::string {
+    std::string err;
+    if (UI::ClickByName(name, &err)) return "";
+    return err.empty() ? "no active, interactable button named " + name : err;
+  };
   h.find = [this](const std::string& n) { return Find(n); };
   h.state = [this] { return State(); };
   h.quit = [] {
@@ -145,8 +188,49 @@ int App::RunHeadless() {
 }
 
 int App::RunWindow() {
-  std::cerr << "the window is not available in this build; use --headless\n";
-  return 1;
+  Init();
+  WindowApp window;
+  WindowOptions wo;
+  wo.width = opt_.width;
+  wo.height = opt_.height;
+  wo.title = "chaintug";
+  if (!window.Open(wo)) {
+    std::cerr << "chaintug: cannot open the window: " << window.lastError() << "\n";
+    Shutdown();
+    return 1;
+  }
+  // The simulated rewarded video and interstitial show as an overlay with a countdown.
+  window.SetOverlay([this](Overlay& o) {
+    auto* ads = services_ ? services_->localAds : nullptr;
+    if (ads && ads->IsVideoPlaying())
+      o.AdCountdown(ads->VideoRemainingSeconds(), ads->VideoDurationSeconds(),
+                    ads->PlayingKind() == platform::LocalAdService::AdKind::Interstitial ? "Advertisement" : "Rewarded video");
+  });
+  StartGame();
+  using clock = std::chrono::steady_clock;
+  auto last = clock::now();
+  int frames = 0;
+  bool screenshotOnly = !opt_.screenshot.empty();
+  while (window.PumpEvents() && !Engine::quitRequested()) {
+    auto now = clock::now();
+    // A screenshot run uses the fixed frame length, so it shows the same frame every time.
+    double dt = screenshotOnly ? opt_.frameDt : std::chrono::duration<double>(now - last).count();
+    last = now;
+    Frame(dt);
+    window.Render();
+    if (screenshotOnly && ++frames >= std::max(1, opt_.frames)) {
+      bool ok = window.Screenshot(opt_.screenshot);
+      if (!ok) std::cerr << "chaintug: cannot write " << opt_.screenshot << "\n";
+      window.Close();
+      Shutdown();
+      return ok ? 0 : 1;
+    }
+  }
+  Engine::Quit();
+  PlayerPrefs::Save();
+  window.Close();
+  Shutdown();
+  return 0;
 }
 
 void App::Shutdown() {

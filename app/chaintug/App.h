@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,7 @@ class App {
   nlohmann::ordered_json Find(const std::string& name);
   nlohmann::ordered_json State();
   void Shutdown();
+  static std::filesystem::path FindDataDir();
 
   Options opt_;
   std::unique_ptr<platform::Services> services_;

@@ -11,7 +11,7 @@ class Light : public Component {
   ~Light() override;
   Type type = Type::Directional;
   Color color = Color::FromRGBA8(255, 246, 230);
-  float intensity = 1.f;
+  float intensity = 0.9f;
   bool shadows = true;
   float shadowStrength = 0.55f;
 

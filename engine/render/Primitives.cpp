@@ -233,14 +233,14 @@ std::shared_ptr<Mesh> Primitives::Shared(PrimitiveType type) {
   if (!slot) {
     switch (type) {
       case PrimitiveType::Box: slot = Box(); break;
-      case PrimitiveType::RoundedBox: slot = RoundedBox(); break;
-      case PrimitiveType::Cylinder: slot = Cylinder(); break;
-      case PrimitiveType::Sphere: slot = Sphere(); break;
-      case PrimitiveType::Capsule: slot = Capsule(); break;
+      case PrimitiveType::RoundedBox: slot = RoundedBox({1, 1, 1}, 0.15f, 2); break;
+      case PrimitiveType::Cylinder: slot = Cylinder(0.5f, 1.f, 20); break;
+      case PrimitiveType::Sphere: slot = Sphere(0.5f, 20, 12); break;
+      case PrimitiveType::Capsule: slot = Capsule(0.5f, 2.f, 14); break;
       case PrimitiveType::Plane: slot = Plane(); break;
       case PrimitiveType::Wedge: slot = Wedge(); break;
-      case PrimitiveType::Torus: slot = Torus(); break;
-      case PrimitiveType::ChainLink: slot = ChainLink(); break;
+      case PrimitiveType::Torus: slot = Torus(0.5f, 0.15f, 16, 8); break;
+      case PrimitiveType::ChainLink: slot = ChainLink(1.f, 0.5f, 0.12f, 14, 6); break;
     }
   }
   return slot;

@@ -9,8 +9,8 @@ namespace engine {
 enum class PrimitiveType { Box, RoundedBox, Cylinder, Sphere, Capsule, Plane, Wedge, Torus, ChainLink };
 
 // Procedural meshes, centred on the origin, y up. Every call builds a new mesh; Shared() hands out
-// one cached unit-sized mesh per type (scale it with the Transform), which also lets the renderer
-// batch identical objects.
+// one cached unit-sized, moderately tessellated mesh per type (scale it with the Transform), which
+// also lets the renderer batch identical objects.
 class Primitives {
  public:
   static std::shared_ptr<Mesh> Box(Vector3 size = {1, 1, 1});

@@ -26,8 +26,8 @@ void RenderSettings::Reset() {
   fogDensity = 0.01f;
   fogStartDistance = 30.f;
   fogEndDistance = 200.f;
-  ambientLight = Color::FromRGBA8(150, 165, 190);
-  ambientGroundColor = Color::FromRGBA8(95, 85, 80);
+  ambientLight = Color::FromRGBA8(112, 122, 142);
+  ambientGroundColor = Color::FromRGBA8(66, 60, 56);
   ambientIntensity = 1.f;
   skyTopColor = Color::FromRGBA8(70, 150, 230);
   skyHorizonColor = Color::FromRGBA8(190, 225, 245);

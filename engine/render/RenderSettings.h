@@ -14,8 +14,8 @@ struct RenderSettings {
   static inline float fogStartDistance = 30.f;
   static inline float fogEndDistance = 200.f;
   // Hemisphere ambient: sky colour from above, ground colour from below.
-  static inline Color ambientLight = Color::FromRGBA8(150, 165, 190);
-  static inline Color ambientGroundColor = Color::FromRGBA8(95, 85, 80);
+  static inline Color ambientLight = Color::FromRGBA8(112, 122, 142);
+  static inline Color ambientGroundColor = Color::FromRGBA8(66, 60, 56);
   static inline float ambientIntensity = 1.f;
   static inline Color skyTopColor = Color::FromRGBA8(70, 150, 230);
   static inline Color skyHorizonColor = Color::FromRGBA8(190, 225, 245);

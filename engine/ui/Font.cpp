@@ -123,13 +123,15 @@ std::u32string DecodeUtf8(const std::string& s) {
     else if ((c >> 3) == 30) { cp = c & 0x07; n = 3; }
     else { out.push_back(0xFFFD); ++i; continue; }
     bool ok = true;
-    for (int k = 1; k <= n; ++k) {
+    int k = 1;
+    for (; k <= n; ++k) {
       if (i + k >= s.size()) { ok = false; break; }
       unsigned char cc = static_cast<unsigned char>(s[i + k]);
       if ((cc >> 6) != 2) { ok = false; break; }
       cp = (cp << 6) | (cc & 0x3f);
     }
-    if (!ok) { out.push_back(0xFFFD); ++i; continue; }
+    // A broken sequence (lead byte and the continuation bytes that did come) is one replacement.
+    if (!ok) { out.push_back(0xFFFD); i += static_cast<size_t>(k); continue; }
     out.push_back(cp);
     i += n + 1;
   }

@@ -13,6 +13,7 @@
 #include "game/economy/GarageSystem.h"
 #include "game/economy/ThemeController.h"
 #include "game/economy/UpgradeSystem.h"
+#include "game/scene/UpgradePanelBuilder.h"
 #include "game/levels/BossFightManager.h"
 #include "game/levels/ToyCarLevelEndManager.h"
 #include "game/match/CameraController.h"
@@ -22,6 +23,7 @@
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/TavikGamesManager.h"
 #include "game/ui/UIManager.h"
+#include "game/scene/StartScreenBuilder.h"
 
 using namespace engine;
 
@@ -163,8 +165,7 @@ void GameScene::BuildGame() {
 
   // The other managers.
   auto* upgrades = Make("UpgradeSystem")->AddComponent<UpgradeSystem>();
-  const char* upgradeNames[3] = {"upgradeButtons[0]", "upgradeButtons[1]", "upgradeButtons[2]"};
-  for (const char* n : upgradeNames) upgrades->upgradeButtons.emplace_back(Make(n, upgradeUIObject));
+  UpgradePanelBuilder::Build(upgrades, upgradeUIObject, moneyPanel);
   garageSystemObj->AddComponent<GarageSystem>();
   auto* theme = Make("themeC")->AddComponent<ThemeController>();
   auto* special = Make("SpecialLevelController")->AddComponent<SpecialLevelController>();
@@ -223,6 +224,8 @@ void GameScene::BuildGame() {
   gm->_crushWallSound = crushWall;
   gm->fpsDisplay = fps;
   gm->_gameStatus = PlayClock();
+
+  StartScreenBuilder::Build(gm, canvas, gamePanel, startButton, startButtonText, tractionCamera, bossCamera);
 }
 
 nlohmann::json GameStateReport() {

@@ -13,7 +13,7 @@ namespace engine {
 
 struct GLRendererOptions {
   bool shadows = true;
-  int shadowMapSize = 2048;
+  int shadowMapSize = 1024;
   float shadowDistance = 45.f;
 };
 

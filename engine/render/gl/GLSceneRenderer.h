@@ -15,7 +15,7 @@ class Material;
 
 struct SceneRenderOptions {
   bool shadows = true;
-  int shadowMapSize = 2048;
+  int shadowMapSize = 1024;
   float shadowDistance = 45.f;  // half-size of the shadowed square around the camera's focus
 };
 

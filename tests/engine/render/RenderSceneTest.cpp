@@ -217,3 +217,8 @@ TEST_F(RenderSceneTest, DrawsMeshesLabelAndButtonWhereTheLayoutPutsThemAndTheBut
   Engine::Tick(1.0 / 60);
   EXPECT_EQ(clicks, 1);
 }
+
+// The Mesa software driver keeps a few small allocations past its unloading (SDL unloads EGL when
+// the window closes), and once unloaded they cannot be attributed or suppressed by library name, so
+// leak checking is off for this GL program only; the other test programs keep it on.
+extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
