@@ -149,6 +149,7 @@ GameObject* ObjectTracker::RopeSolverObject() const {
 
 void ObjectTracker::ReadyForLevelEndCamera() {
   _isReadyForToyLevelEnd = true;
+  isLevelEndCameraReady = true;
   GameObject* anchor = LevelEndAnchor();
   if (!anchor) {
     Debug::LogWarning("ObjectTracker: no level-end camera anchor (tractionCamTs[8])");
@@ -166,6 +167,8 @@ void ObjectTracker::ReadyForLevelEndCamera() {
 }
 
 void ObjectTracker::SetCameraForValentinesDay(const Vector3& point) {
+  isValentinesDayCamera = true;
+  valentinesDayPoint = point;
   _OffsetForLevelEndV2 = _offsetValentinesDayCamera;
   if (GameObject* anchor = LevelEndAnchor()) transform()->SetLocalRotation(anchor->transform()->localRotation());
   transform()->SetLocalPosition(point + _OffsetForLevelEndV2);

@@ -43,8 +43,11 @@ class ObjectTracker : public engine::Component {
   bool _hardLockMode = false;
   engine::Vector3 _battleEventOffset, _battleEventDefaultOffset, _battleEventDefaultAngle;
 
-  // The anchors last used (read by tests and bug reports).
+  // The anchors last used and the level-end views asked for (read by tests and bug reports).
   engine::Ref<engine::GameObject> defaultPlacement, startPos;
+  bool isLevelEndCameraReady = false;
+  bool isValentinesDayCamera = false;
+  engine::Vector3 valentinesDayPoint;
 
   void Awake() override;
   void Start() override;

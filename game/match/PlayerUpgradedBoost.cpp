@@ -17,9 +17,10 @@ Transform* PlayerUpgradedBoost::FirstFlame() const {
 }
 
 void PlayerUpgradedBoost::EnableFlamesOnEngines() {
+  isFlameOn = true;
+  if (flames) flames->SetActive(true);
   Transform* first = FirstFlame();
   if (!first) return;
-  isFlameOn = true;
   if (growing_ || first->localScale() == defFlameScale) return;
   Ref<PlayerUpgradedBoost> self = this;
   for (auto& f : flameFXS) {
@@ -36,9 +37,12 @@ void PlayerUpgradedBoost::EnableFlamesOnEngines() {
 }
 
 void PlayerUpgradedBoost::DisableFlamesOnEngines() {
-  Transform* first = FirstFlame();
-  if (!first) return;
   isFlameOn = false;
+  Transform* first = FirstFlame();
+  if (!first) {
+    if (flames) flames->SetActive(false);  // a holder alone: nothing shrinks it
+    return;
+  }
   if (!growing_ && first->localScale() != defFlameScale) return;
   growing_ = false;
   for (auto& f : flameFXS) {
@@ -52,6 +56,10 @@ void PlayerUpgradedBoost::DisableFlamesOnEngines() {
 
 void PlayerUpgradedBoost::PlaySparkles() {
   bool any = false;
+  if (sparkles) {
+    sparkles->SetActive(true);
+    any = true;
+  }
   for (auto& s : sparkleFXS) {
     if (!s) continue;
     s->Play();

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
 #include "engine/render/ParticleSystem.h"
@@ -14,6 +15,8 @@ class PlayerUpgradedBoost : public engine::Component {
 
   std::vector<engine::Ref<engine::ParticleSystem>> flameFXS;
   std::vector<engine::Ref<engine::ParticleSystem>> sparkleFXS;
+  // Optional holders shown with the effects (templates without particle effects use these alone).
+  engine::Ref<engine::GameObject> flames, sparkles;
   engine::Vector3 defFlameScale{1.f, 1.f, 1.f};  // the flames' full scale (the first flame's at wake)
   bool isFlameOn = false;  // flames asked for and not taken back since
 

@@ -18,7 +18,9 @@
 #include "game/levels/ToyCarLevelEndManager.h"
 #include "game/match/CameraController.h"
 #include "game/match/ObjectTracker.h"
+#include "game/match/SwipeManager.h"
 #include "game/match/TractionFightManager.h"
+#include "game/scene/MatchTemplates.h"
 #include "game/modes/SpecialLevelController.h"
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/TavikGamesManager.h"
@@ -147,7 +149,7 @@ void GameScene::BuildGame() {
   GameObject* gmObj = Make("GameManager");
   auto* gm = gmObj->AddComponent<GameManager>();
   GameObject* tractionRaceManager = Make("tractionRaceManager");
-  tractionRaceManager->AddComponent<TractionFightManager>();
+  auto* tractionFight = tractionRaceManager->AddComponent<TractionFightManager>();
   GameObject* bossManager = Make("bossManager");
   bossManager->AddComponent<BossFightManager>();
 
@@ -226,6 +228,9 @@ void GameScene::BuildGame() {
   gm->_gameStatus = PlayClock();
 
   StartScreenBuilder::Build(gm, canvas, gamePanel, startButton, startButtonText, tractionCamera, bossCamera);
+  // The match: road, loads, chains, finish lines and the car templates.
+  swipe->AddComponent<SwipeManager>();
+  MatchTemplates::Build(tractionFight, gm);
 }
 
 nlohmann::json GameStateReport() {

@@ -1,0 +1,37 @@
+#include "game/match/FinishLine.h"
+
+#include "game/core/GameManager.h"
+#include "game/match/AI_TractionSystem.h"
+#include "game/match/MatchCollider.h"
+#include "game/match/TractionSystemController.h"
+
+using namespace engine;
+
+void FinishLine::Start() {
+  if (!GameManager::IsBattleEventMode()) return;
+  auto setX = [](const Ref<GameObject>& g, float x) {
+    if (!g) return;
+    Vector3 p = g->transform()->position();
+    p.x = x;
+    g->transform()->SetPosition(p);
+  };
+  setX(_rightSide, _battleEventRightX);
+  setX(_leftSide, _battleEventLeftX);
+}
+
+void FinishLine::SetColliderEnabled(bool on) {
+  if (MatchCollider* c = GetComponent<MatchCollider>()) c->SetEnabled(on);
+}
+
+bool FinishLine::isColliderEnabled() const {
+  const MatchCollider* c = GetComponent<MatchCollider>();
+  return c && c->enabled();
+}
+
+void FinishLine::OnChallengeFinished() {
+  if (confettiFX) confettiFX->SetActive(true);
+  SetColliderEnabled(false);
+  for (AI_TractionSystem* ai : FindObjectsOfType<AI_TractionSystem>()) ai->DisableSystem();
+  for (TractionSystemController* p : FindObjectsOfType<TractionSystemController>()) p->DisableSystem();
+  // The boss car stops with the boss level's own system.
+}

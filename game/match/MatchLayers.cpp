@@ -1,0 +1,32 @@
+#include "game/match/MatchLayers.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+constexpr std::array<std::pair<const char*, int>, 13> kLayers{{{"Default", MatchLayers::Default},
+                                                              {"Ground", MatchLayers::Ground},
+                                                              {"Cars", MatchLayers::Cars},
+                                                              {"Player_Pulled", MatchLayers::Player_Pulled},
+                                                              {"AI_Pulled", MatchLayers::AI_Pulled},
+                                                              {"Finish", MatchLayers::Finish},
+                                                              {"NoTear", MatchLayers::NoTear},
+                                                              {"BonusLine", MatchLayers::BonusLine},
+                                                              {"Chest", MatchLayers::Chest},
+                                                              {"TapTimer", MatchLayers::TapTimer},
+                                                              {"Hazard", MatchLayers::Hazard},
+                                                              {"Loads", MatchLayers::Loads},
+                                                              {"Water", 4}}};
+}  // namespace
+
+int MatchLayers::NameToLayer(const std::string& name) {
+  for (auto& [n, l] : kLayers)
+    if (name == n) return l;
+  return -1;
+}
+
+std::string MatchLayers::LayerToName(int layer) {
+  for (auto& [n, l] : kLayers)
+    if (layer == l) return n;
+  return {};
+}

@@ -1,0 +1,379 @@
+#include "game/scene/MatchTemplates.h"
+
+#include <fstream>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Debug.h"
+#include "engine/vehicle/CustomInputManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/RemoteConfigManager.h"
+#include "game/match/AI_TractionSystem.h"
+#include "game/match/ChainAttachment.h"
+#include "game/match/ChainRope.h"
+#include "game/match/CollidableObject.h"
+#include "game/match/FinishLine.h"
+#include "game/match/MatchCollider.h"
+#include "game/match/MatchLayers.h"
+#include "game/match/MatchRigidbody.h"
+#include "game/match/ObjectTracker.h"
+#include "game/match/PlayerUpgradedBoost.h"
+#include "game/match/PulledCar.h"
+#include "game/match/TractionFightManager.h"
+#include "game/match/TractionSystemController.h"
+#include "game/match/VehiclePhysicsController.h"
+#include "game/match/WheelRotater.h"
+#include "game/match/WheelTrack.h"
+#include "game/match/WreckingBallSystemController.h"
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+constexpr float kPlayerCarZ = 7.f, kLoadZ = 2.f;
+
+GameObject* Make(const std::string& name, GameObject* parent, const Vector3& pos = {}, bool active = true,
+                 int layer = -1) {
+  GameObject* g = GameObject::Create(name, parent ? parent->transform() : nullptr);
+  g->transform()->SetLocalPosition(pos);
+  if (layer >= 0) g->SetLayer(layer);
+  else if (parent) g->SetLayer(parent->layer());
+  if (!active) g->SetActive(false);
+  return g;
+}
+
+float Num(const json& j, const char* k, float def) { return j.contains(k) && j[k].is_number() ? j[k].get<float>() : def; }
+
+json BuiltIn() {
+  json j;
+  j["wheelRadius"] = 0.14;
+  j["player"] = json::array({{{"name", "T100"}, {"torque", 700}, {"mass", 1500}, {"topSpeed", 60}}});
+  j["ai"] = json::array({{{"name", "AI_0"}, {"torque", 700}, {"mass", 1500}, {"topSpeed", 60}}});
+  j["loads"] = json::array({{{"name", "Load_00"}, {"pulledCarID", 0}}});
+  return j;
+}
+
+// The parts a car shows by the garage's choice: `count` objects named kind[i] under `parent`.
+std::vector<Ref<GameObject>> Parts(GameObject* parent, const std::string& kind, int count) {
+  std::vector<Ref<GameObject>> out;
+  for (int i = 0; i < count; ++i) out.emplace_back(Make(kind + "[" + std::to_string(i) + "]", parent, {}, false));
+  return out;
+}
+
+// The common body of every car: rigid body, vehicle, hull, wheels, back part and connection point.
+GameObject* CarBody(Transform* parent, const json& c, bool player) {
+  const json& d = MatchTemplates::Data();
+  const std::string name = c.value("name", std::string("Car"));
+  GameObject* car = GameObject::Create(name, parent);
+  car->SetLayer(MatchLayers::Cars);
+  const float len = Num(c, "length", 4.f), wid = Num(c, "width", 1.8f), hei = Num(c, "height", 1.3f);
+  const float r = Num(d, "wheelRadius", 0.14f);
+  car->transform()->SetLocalPosition({0.f, r + 0.45f, player ? kPlayerCarZ : -kPlayerCarZ});
+  if (!player) car->transform()->SetLocalRotation(Quaternion::Euler(0.f, 180.f, 0.f));
+  auto* rb = car->AddComponent<MatchRigidbody>();
+  rb->initialMass = Num(c, "mass", 1500.f);
+  rb->initialConstraints = 114;  // sideways position and every rotation frozen; the pitch is freed at start
+  car->AddComponent<CustomInputManager>();
+  auto* v = car->AddComponent<VehiclePhysicsController>();
+  v->wheelRadius = r;
+  v->halfTrack = wid * 0.45f;
+  v->frontZ = len * 0.33f;
+  v->rearZ = -len * 0.33f;
+  v->mountY = -0.15f;
+  v->frontDrive = d.value("fourWheelDrive", true);
+  v->rearDrive = true;
+  v->setupTorque = Num(c, "torque", 700.f);
+  v->setupTopSpeed = Num(c, "topSpeed", 60.f);
+  v->setupGrip = Num(d, "wheelGrip", 1.2f);
+  GameObject* hull = Make("hull", car, {0.f, 0.25f, 0.f});
+  MatchCollider::AddBox(hull, {wid, hei * 0.6f, len}, {});
+  const char* wheelNames[4] = {"wheelFL", "wheelFR", "wheelRL", "wheelRR"};
+  const float wx[4] = {-1, 1, -1, 1}, wz[4] = {1, 1, -1, -1};
+  for (int i = 0; i < 4; ++i)
+    v->wheelObjects.emplace_back(Make(wheelNames[i], car, {wx[i] * wid * 0.45f, -0.3f, wz[i] * len * 0.33f}));
+  GameObject* back = Make("pickUpBackPart", car, {0.f, 0.f, -len * 0.5f});
+  Make("backPiece", back, {0.f, 0.2f, -0.2f}, false);
+  GameObject* con = Make(player ? "playerConPoint" : "AI_ConPoint", back, {0.f, 0.f, -0.15f});
+  MatchCollider::AddSphere(con, 0.15f, {}, true);
+  return car;
+}
+
+GameObject* BuildPlayerCar(Transform* parent, const json& c) {
+  GameObject* car = CarBody(parent, c, true);
+  auto* t = car->AddComponent<TractionSystemController>();
+  t->_carName = c.value("name", std::string("T100"));
+  t->thisInputManager = car->GetComponent<CustomInputManager>();
+  t->carRB = car->GetComponent<MatchRigidbody>();
+  GameObject* visual = Make("playerCar", car);
+  t->playerCar = visual;
+  t->pickUpBackPart = car->transform()->Find("pickUpBackPart")->gameObject();
+  t->playerConPoint = t->pickUpBackPart->transform()->Find("playerConPoint")->gameObject();
+  t->camTarget = Make("camTarget", car, {0.f, 1.f, 0.f});
+  for (int i = 0; i < 2; ++i) t->smokeFXS.emplace_back(Make("smokeFXS[" + std::to_string(i) + "]", car, {0.f, 0.f, 0.f}, false));
+  GameObject* engines = Make("engineUpgradeObjects", visual);
+  for (int i = 0; i < 12; ++i) {
+    GameObject* e = Make("engineUpgradeObjects[" + std::to_string(i) + "]", engines, {}, false);
+    auto* b = e->AddComponent<PlayerUpgradedBoost>();
+    b->sparkles = Make("sparkles", e, {}, false);
+    b->flames = Make("flames", e, {}, false);
+    t->engineUpgradeObjects.emplace_back(b);
+  }
+  t->spoilerObjects = Parts(visual, "spoilerObjects", 5);
+  t->hoodObjects = Parts(visual, "hoodObjects", 4);
+  t->doorObjects = Parts(visual, "doorObjects", 4);
+  t->frontBumperObjects = Parts(visual, "frontBumperObjects", 3);
+  t->hornObjects = Parts(visual, "hornObjects", 3);
+  t->roofLightObjects = Parts(visual, "roofLightObjects", 3);
+  for (int s = 0; s < 3; ++s) {
+    WheelAccessory set;
+    set.acessoryList = Parts(visual, "accessoryObjects[" + std::to_string(s) + "]", 4);
+    t->accessoryObjects.push_back(set);
+  }
+  car->AddComponent<WheelTrack>();
+  return car;
+}
+
+GameObject* BuildAICar(Transform* parent, const json& c) {
+  GameObject* car = CarBody(parent, c, false);
+  auto* ai = car->AddComponent<AI_TractionSystem>();
+  ai->AIRigidBody = car->GetComponent<MatchRigidbody>();
+  ai->thisInputManager = car->GetComponent<CustomInputManager>();
+  ai->AI_Vehicle = Make("AI_Vehicle", car);
+  ai->AI_ConPoint = car->transform()->Find("pickUpBackPart")->Find("AI_ConPoint")->gameObject();
+  for (int i = 0; i < 2; ++i) ai->smokeFXS.emplace_back(Make("smokeFXS[" + std::to_string(i) + "]", car, {}, false));
+  float lo = 1.f, hi = 2.f;
+  auto pair = [&](const char* k, float& a, float& b) {
+    const std::string s = c.value(k, std::string());
+    auto dash = s.find('-');
+    if (dash == std::string::npos) return;
+    try {
+      a = std::stof(s.substr(0, dash));
+      b = std::stof(s.substr(dash + 1));
+      if (a > b) std::swap(a, b);
+    } catch (...) {
+    }
+  };
+  pair("gas", lo, hi);
+  ai->gasTimeMin = lo;
+  ai->gasTimeMax = hi;
+  lo = 1.f, hi = 2.f;
+  pair("free", lo, hi);
+  ai->freeTimeMin = lo;
+  ai->freeTimeMax = hi;
+  return car;
+}
+
+GameObject* BuildLoad(Transform* parent, const json& l) {
+  GameObject* load = GameObject::Create(l.value("name", std::string("Load")), parent);
+  load->SetLayer(MatchLayers::Loads);
+  load->AddComponent<PulledCar>()->pulledCarID = l.value("pulledCarID", 0);
+  auto* rot = load->AddComponent<WheelRotater>();
+  for (int i = 0; i < 4; ++i) rot->allWheelTransforms.emplace_back(Make("wheel[" + std::to_string(i) + "]", load));
+  return load;
+}
+
+// One pulled body: the rigid body with its hull, the finish sensor as first child, the chain hook.
+GameObject* PulledBody(GameObject* parent, const std::string& name, float z, int sensorLayer, float hookZ) {
+  const json& d = MatchTemplates::Data();
+  GameObject* b = Make(name, parent, {0.f, 0.7f, z}, true, MatchLayers::Loads);
+  auto* rb = b->AddComponent<MatchRigidbody>();
+  rb->initialMass = Num(d, "loadMass", 500.f);
+  rb->initialConstraints = 114;
+  GameObject* sensor = Make(name + "Sensor", b, {}, true, sensorLayer);
+  MatchCollider::AddBox(sensor, {1.6f, 1.f, 3.2f}, {}, true);
+  sensor->AddComponent<CollidableObject>();
+  auto* hull = MatchCollider::AddBox(b, {1.8f, 1.f, 3.4f});
+  hull->friction = Num(d, "loadFriction", 0.08f);
+  Make("hook", b, {0.f, 0.f, hookZ});
+  return b;
+}
+
+ChainRope* Chain(GameObject* parent, const std::string& name, GameObject* hook, bool active, int layer) {
+  const json& c = MatchTemplates::Data().value("chain", json::object());
+  GameObject* g = Make(name, parent, {}, active, layer);
+  auto* rope = g->AddComponent<ChainRope>();
+  rope->particleCount = c.value("particles", 9);
+  rope->particleMass = Num(c, "particleMass", 2.f);
+  rope->compliance = Num(c, "compliance", 5e-6f);
+  rope->damping = Num(c, "damping", 1.f);
+  rope->tearRate = c.value("tearRate", 1);
+  rope->initialTearing = true;  // a chain on the no-tear layer still measures its tension
+  auto* start = g->AddComponent<ChainAttachment>();
+  start->atEnd = false;
+  start->target = hook;
+  auto* end = g->AddComponent<ChainAttachment>();
+  end->atEnd = true;
+  return rope;
+}
+
+GameObject* FinishTrigger(GameObject* go) {
+  go->SetLayer(MatchLayers::Finish);
+  go->SetTag("FinishLine");
+  MatchCollider::AddBox(go, {30.f, 6.f, 0.6f}, {0.f, 1.f, 0.f}, true);
+  auto* f = go->AddComponent<FinishLine>();
+  f->confettiFX = Make("confettiFX", go, {0.f, 2.f, 0.f}, false);
+  f->_leftSide = Make("_leftSide", go, {-3.f, 0.f, 0.f});
+  f->_rightSide = Make("_rightSide", go, {3.f, 0.f, 0.f});
+  return go;
+}
+
+}  // namespace
+
+const json& MatchTemplates::Data() {
+  static json data = [] {
+    const auto file = RemoteConfigManager::DataDir() / "cars.json";
+    std::ifstream in(file);
+    json j = in ? json::parse(in, nullptr, false, true) : json();
+    if (!j.is_object() || !j.contains("player") || !j["player"].is_array() || j["player"].empty()) {
+      Debug::LogWarning("car templates not found or malformed at " + file.string() + "; using built-in cars");
+      return BuiltIn();
+    }
+    return j;
+  }();
+  return data;
+}
+
+int MatchTemplates::PlayerCarCount() { return static_cast<int>(Data()["player"].size()); }
+int MatchTemplates::AICarCount() { return Data().contains("ai") ? static_cast<int>(Data()["ai"].size()) : 0; }
+int MatchTemplates::LoadCount() { return Data().contains("loads") ? static_cast<int>(Data()["loads"].size()) : 0; }
+
+Template MatchTemplates::PlayerCar(int i) {
+  const json c = Data()["player"][static_cast<size_t>(i)];
+  return {c.value("name", std::string("Car")), [c](Transform* p) { return BuildPlayerCar(p, c); }};
+}
+
+Template MatchTemplates::AICar(int i) {
+  const json c = Data()["ai"][static_cast<size_t>(i)];
+  return {c.value("name", std::string("AI")), [c](Transform* p) { return BuildAICar(p, c); }};
+}
+
+Template MatchTemplates::Load(int i) {
+  const json l = Data()["loads"][static_cast<size_t>(i)];
+  return {l.value("name", std::string("Load")), [l](Transform* p) { return BuildLoad(p, l); }};
+}
+
+void MatchTemplates::Build(TractionFightManager* m, GameManager* gm) {
+  GameObject* root = m->gameObject();
+  // Templates.
+  for (int i = 0; i < PlayerCarCount(); ++i) m->allPlayerTractionCars.push_back(PlayerCar(i));
+  for (int i = 0; i < AICarCount(); ++i) m->allAITractionCars.push_back(AICar(i));
+  for (int i = 0; i < LoadCount(); ++i) {
+    m->allPulledVehicles.push_back(Load(i));
+    m->allOriginalPulledVehicles.push_back(Load(i));
+  }
+  m->chainTypes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+  m->additionalsToTypes = {100, 101, 102, 103, 104, 105, 106, 107};
+  m->tractionCarsParent = Make("tractionCarsParent", root);
+
+  // The road.
+  GameObject* road = Make("road", root, {0.f, -0.5f, 0.f}, true, MatchLayers::Ground);
+  MatchCollider::AddBox(road, {40.f, 1.f, 400.f});
+  m->tractionEnvironmentLines = Make("tractionEnvironmentLines", root);
+
+  // The loads, coupled in the middle.
+  GameObject* pp = PulledBody(root, "playerPulledRB", kLoadZ, MatchLayers::Player_Pulled, 1.8f);
+  GameObject* ap = PulledBody(root, "AIPulledRB", -kLoadZ, MatchLayers::AI_Pulled, -1.8f);
+  m->playerPulledRB = pp;
+  m->AIPulledRB = ap;
+  m->_playerPulledRB = pp->GetComponent<MatchRigidbody>();
+  m->_AIPulledRB = ap->GetComponent<MatchRigidbody>();
+  auto relay = [](GameObject* body) { return body->transform()->GetChild(0)->gameObject()->GetComponent<CollidableObject>(); };
+  relay(pp)->triggerEnterEvent.push_back([](CollidableObject* co) {
+    if (TractionFightManager::Instance) TractionFightManager::Instance->OnPassFinish(co);
+  });
+  relay(ap)->triggerEnterEvent.push_back([](CollidableObject* co) {
+    if (TractionFightManager::Instance) TractionFightManager::Instance->OnPassFinish(co);
+  });
+
+  // The chains: three player chains (the first one shown), the chest chain and the AI chain.
+  GameObject* chains = Make("chains", root);
+  GameObject* playerHook = pp->transform()->Find("hook")->gameObject();
+  for (int i = 0; i < 3; ++i) {
+    ChainRope* c = Chain(chains, "allPlayerLinks[" + std::to_string(i) + "]", playerHook, i == 0, MatchLayers::Default);
+    for (ChainAttachment* a : c->gameObject()->GetComponents<ChainAttachment>())
+      if (a->atEnd) m->allPlayerLinks.emplace_back(a);
+  }
+  m->playerConPoint = m->allPlayerLinks[0];
+  m->playerGeneralLink = m->allPlayerLinks[0]->rope();
+  ChainRope* main = m->playerGeneralLink.get();
+  main->tearEvent().push_back([] {
+    if (TractionFightManager::Instance) TractionFightManager::Instance->OnPlayerConnectionTeared();
+  });
+  main->forceEventMax().push_back([] {
+    if (TractionFightManager::Instance) TractionFightManager::Instance->SetPlayerVehicleSmoke(true);
+  });
+  main->forceEventMin().push_back([] {
+    if (TractionFightManager::Instance) TractionFightManager::Instance->SetPlayerVehicleSmoke(false);
+  });
+  m->chestCon = Make("chestCon", root, {-3.f, 0.7f, 0.f});
+  ChainRope* chest = Chain(chains, "playerChestLink", m->chestCon.get(), false, MatchLayers::Default);
+  m->playerChestLink = chest->gameObject();
+  for (ChainAttachment* a : chest->gameObject()->GetComponents<ChainAttachment>())
+    if (a->atEnd) m->chestLinkCarPoint = a;
+  chest->chestEventMax().push_back([] {
+    if (TractionFightManager::Instance) TractionFightManager::Instance->SetPlayerVehicleSmokeForChest(true);
+  });
+  chest->chestEventMin().push_back([] {
+    if (TractionFightManager::Instance) TractionFightManager::Instance->SetPlayerVehicleSmokeForChest(false);
+  });
+  ChainRope* aiChain = Chain(chains, "AIChain", ap->transform()->Find("hook")->gameObject(), true, MatchLayers::NoTear);
+  m->AIChain = aiChain;
+  for (ChainAttachment* a : aiChain->gameObject()->GetComponents<ChainAttachment>())
+    if (a->atEnd) m->AI_ConPoint = a;
+  aiChain->forceEventMax().push_back([] {
+    if (TractionFightManager::Instance) TractionFightManager::Instance->SetAIVehicleSmoke(true);
+  });
+  aiChain->forceEventMin().push_back([] {
+    if (TractionFightManager::Instance) TractionFightManager::Instance->SetAIVehicleSmoke(false);
+  });
+  m->ropeSolver = Make("ropeSolver", root);
+
+  // Finish lines: the player's (the game manager places it), the opponent's mirror and the
+  // bonus lines after the finish, named by their multiplier.
+  GameObject* finish = gm && gm->tractionFinishLine ? gm->tractionFinishLine.get() : Make("tractionFinishLine", root, {0.f, 0.f, 34.f});
+  FinishTrigger(finish);
+  m->finishObj = finish;
+  m->AIFinishObj = FinishTrigger(Make("AIFinishLine", root, {0.f, 0.f, -34.f}));
+  const int multipliers[5] = {2, 3, 4, 5, 10};
+  for (int i = 0; i < 5; ++i) {
+    GameObject* b = Make(std::to_string(multipliers[i]), finish, {0.f, 0.f, 4.f * static_cast<float>(i + 1)}, true,
+                         MatchLayers::BonusLine);
+    MatchCollider::AddBox(b, {30.f, 6.f, 0.6f}, {0.f, 1.f, 0.f}, true);
+    Make("passed", b, {}, false);
+  }
+  m->finishFirstLevelTr = Make("finishFirstLevelTr", root, {0.f, 0.f, Num(Data(), "firstLevelFinishZ", 16.f)});
+
+  // Signs and hints.
+  m->exclamationMark = Make("exclamationMark", root, {0.f, 3.f, kPlayerCarZ}, false);
+  m->exclamationMark->transform()->SetLocalScale(Vector3::zero());
+  m->markTargetScale = Make("markTargetScale", root, {}, false);
+  m->markTargetScale->transform()->SetLocalScale(Vector3::one() * 1.2f);
+  GameObject* finger = Make("tutFingerAnimator", root, {}, false);
+  m->tutFingerAnimator = finger->AddComponent<Animator>();
+  m->tapTutorialText = Make("tapTutorialText", root, {}, false);
+
+  // Level variants.
+  m->chestTheme = Make("chestTheme", root, {}, false);
+  m->allChests.emplace_back(Make("allChests[0]", m->chestTheme.get(), {}, false));
+  GameObject* wb = Make("wreckingBallSystem", root, {}, false);
+  auto* wbc = wb->AddComponent<WreckingBallSystemController>();
+  for (int i = 0; i < 3; ++i) {
+    GameObject* rig = Make("wreckingBalls[" + std::to_string(i) + "]", wb, {0.f, 8.f, 20.f + 20.f * static_cast<float>(i)});
+    GameObject* pivot = Make("pivot", rig);
+    Make("forth", rig)->transform()->SetLocalRotation(Quaternion::Euler(0.f, 0.f, 60.f));
+    Make("back", rig)->transform()->SetLocalRotation(Quaternion::Euler(0.f, 0.f, -60.f));
+    Make("warning", rig);
+    GameObject* ball = Make("ball", pivot, {0.f, -6.f, 0.f}, true, MatchLayers::Hazard);
+    MatchCollider::AddSphere(ball, 1.2f, {}, true);
+    auto* co = ball->AddComponent<CollidableObject>();
+    Ref<WreckingBallSystemController> owner = wbc;
+    co->triggerEnterEvent.push_back([owner](CollidableObject* c) {
+      if (owner) owner->OnBallHit(c);
+    });
+    wbc->wreckingBalls.emplace_back(rig);
+  }
+  m->wreckingBallSystem = wb;
+  m->levelEndGameManager = Make("levelEndGameManager", root, {}, false);
+  if (gm && gm->tractionTracker) m->gameCam = gm->tractionTracker;
+}
