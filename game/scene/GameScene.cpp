@@ -20,6 +20,9 @@
 #include "game/match/ObjectTracker.h"
 #include "game/match/SwipeManager.h"
 #include "game/match/TractionFightManager.h"
+#include "game/match/BonusTapController.h"
+#include "game/match/ChainRope.h"
+#include "game/match/TractionSystemController.h"
 #include "game/scene/MatchTemplates.h"
 #include "game/modes/SpecialLevelController.h"
 #include "game/services/AnalyticsEvents.h"
@@ -269,6 +272,22 @@ nlohmann::json GameStateReport() {
       if (*r && (*r)->activeInHierarchy()) visible.push_back((*r)->name());
   }
   j["visible"] = visible;
+  // The match: chain strain, the bonus stage and the last bonus line crossed.
+  if (const TractionFightManager* tfm = TractionFightManager::Instance.get()) {
+    j["isTractionStarted"] = tfm->isTractionStarted;
+    j["bonusMultiplier"] = tfm->bonusMultiplierOnLevelEnd;
+    j["isWarningIconShown"] = tfm->isWarningIconShown();
+    if (const ChainRope* chain = tfm->mainChain()) {
+      j["chainForce"] = chain->currentForceOnChain();
+      j["chainResistance"] = chain->tearResistance();
+    }
+  }
+  if (const TractionSystemController* player = TractionSystemController::Instance.get()) {
+    j["isChainTorn"] = player->isTeared;
+    const BonusTapController* meter = player->gameObject()->GetComponentInChildren<BonusTapController>(true);
+    j["isBonusMeterShown"] = meter && meter->gameObject()->activeInHierarchy() && meter->isTimerEnable;
+    j["bonusVerdict"] = meter ? meter->lastVerdict : std::string();
+  }
   j["levelCounter"] = UIManager::Instance ? UIManager::Instance->levelCounterNumber : 0;
   if (const UIManager* ui = UIManager::Instance.get()) {
     j["gold"] = ui->ShownGold();
