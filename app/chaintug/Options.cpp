@@ -1,28 +1,12 @@
 #include "app/chaintug/Options.h"
 
+#include "app/console/NumberParse.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
 namespace {
-bool ToDouble(const std::string& s, double& v) {
-  try {
-    size_t used = 0;
-    v = std::stod(s, &used);
-    return used == s.size() && std::isfinite(v);
-  } catch (...) {
-    return false;
-  }
-}
-bool ToInt(const std::string& s, long long& v) {
-  try {
-    size_t used = 0;
-    v = std::stoll(s, &used);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
-}
 std::string HomeSub(const char* xdgVar, const char* fallback) {
   if (const char* x = std::getenv(xdgVar); x && *x) return std::string(x) + "/chaintug";
   if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/" + fallback + "/chaintug";
@@ -70,7 +54,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--seed") {
       long long n;
       if (!value(v)) return false;
-      if (!ToInt(v, n) || n < 0 || n > 0xFFFFFFFFLL) {
+      if (!ParseWholeLong(v, n) || n < 0 || n > 0xFFFFFFFFLL) {
         error = "--seed needs a whole number from 0 to 4294967295";
         return false;
       }
@@ -78,7 +62,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--frames") {
       long long n;
       if (!value(v)) return false;
-      if (!ToInt(v, n) || n < 0 || n > 10000000) {
+      if (!ParseWholeLong(v, n) || n < 0 || n > 10000000) {
         error = "--frames needs a whole number >= 0";
         return false;
       }
@@ -86,7 +70,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--frame-dt") {
       double d;
       if (!value(v)) return false;
-      if (!ToDouble(v, d) || d <= 0 || d > 1) {
+      if (!ParseWholeDouble(v, d) || d <= 0 || d > 1) {
         error = "--frame-dt needs seconds in (0, 1]";
         return false;
       }
@@ -95,7 +79,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(v)) return false;
       auto x = v.find('x');
       long long w, h;
-      if (x == std::string::npos || !ToInt(v.substr(0, x), w) || !ToInt(v.substr(x + 1), h) || w < 64 || h < 64 ||
+      if (x == std::string::npos || !ParseWholeLong(v.substr(0, x), w) || !ParseWholeLong(v.substr(x + 1), h) || w < 64 || h < 64 ||
           w > 8192 || h > 8192) {
         error = "--size needs WIDTHxHEIGHT";
         return false;

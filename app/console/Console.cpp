@@ -1,5 +1,7 @@
 #include "app/console/Console.h"
 
+#include "app/console/NumberParse.h"
+
 #include <algorithm>
 #include <cmath>
 #include <istream>
@@ -15,26 +17,6 @@ std::vector<std::string> Split(const std::string& line) {
   std::string w;
   while (is >> w) out.push_back(w);
   return out;
-}
-
-bool ParseDouble(const std::string& s, double& v) {
-  try {
-    size_t used = 0;
-    v = std::stod(s, &used);
-    return used == s.size() && std::isfinite(v);
-  } catch (...) {
-    return false;
-  }
-}
-
-bool ParseLong(const std::string& s, long& v) {
-  try {
-    size_t used = 0;
-    v = std::stol(s, &used);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
 }
 
 }  // namespace
@@ -79,17 +61,17 @@ bool Console::Execute(const std::string& raw, std::ostream& out, std::ostream& e
 
   if (cmd == "wait") {
     double s;
-    if (!want(1, 1) || !ParseDouble(w[1], s) || s < 0) return Fail(err, "usage: wait SECONDS");
+    if (!want(1, 1) || !ParseWholeDouble(w[1], s) || s < 0) return Fail(err, "usage: wait SECONDS");
     RunFrames(static_cast<long>(std::llround(s / frameDt_)));
   } else if (cmd == "frames") {
-    long n;
-    if (!want(1, 1) || !ParseLong(w[1], n) || n < 0) return Fail(err, "usage: frames N");
+    long long n;
+    if (!want(1, 1) || !ParseWholeLong(w[1], n) || n < 0) return Fail(err, "usage: frames N");
     RunFrames(n);
   } else if (cmd == "press" || cmd == "tap") {
     float x = 0, y = 0;
     if (want(2, 2)) {
       double dx, dy;
-      if (!ParseDouble(w[1], dx) || !ParseDouble(w[2], dy)) return Fail(err, "usage: " + cmd + " [X Y]");
+      if (!ParseWholeDouble(w[1], dx) || !ParseWholeDouble(w[2], dy)) return Fail(err, "usage: " + cmd + " [X Y]");
       x = static_cast<float>(dx);
       y = static_cast<float>(dy);
     } else if (want(0, 0)) {

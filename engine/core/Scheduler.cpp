@@ -160,10 +160,10 @@ bool Scheduler::Ready(const RoutineWait& w, bool fixedPhase) {
   return false;
 }
 
-void Scheduler::ResumeFrame() {
+void Scheduler::ResumePass(bool fixedPhase) {
   auto& entries = Entries();
   ++g_depth;
-  const size_t n = entries.size();
+  const size_t n = entries.size();  // routines started during the pass wait for the next one
   for (size_t i = 0; i < n; ++i) {
     Entry* e = entries[i].get();
     if (e->done || e->running || e->stack.empty()) continue;
@@ -172,29 +172,15 @@ void Scheduler::ResumeFrame() {
       e->Destroy();
       continue;
     }
-    if (Ready(e->stack.back().promise().wait, false)) Advance(*e);
+    if (Ready(e->stack.back().promise().wait, fixedPhase)) Advance(*e);
   }
   --g_depth;
   if (g_depth == 0)
     entries.erase(std::remove_if(entries.begin(), entries.end(), [](auto& e) { return e->done; }), entries.end());
 }
 
-void Scheduler::ResumeFixed() {
-  auto& entries = Entries();
-  ++g_depth;
-  const size_t n = entries.size();
-  for (size_t i = 0; i < n; ++i) {
-    Entry* e = entries[i].get();
-    if (e->done || e->running || e->stack.empty()) continue;
-    auto st = e->owner.lock();
-    if (!st || !st->alive) {
-      e->Destroy();
-      continue;
-    }
-    if (Ready(e->stack.back().promise().wait, true)) Advance(*e);
-  }
-  --g_depth;
-}
+void Scheduler::ResumeFrame() { ResumePass(false); }
+void Scheduler::ResumeFixed() { ResumePass(true); }
 
 void Scheduler::Clear() {
   for (auto& e : Entries()) e->Destroy();

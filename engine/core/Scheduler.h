@@ -26,6 +26,7 @@ class Scheduler {
  private:
   struct Entry;
   static void Advance(Entry& e);
+  static void ResumePass(bool fixedPhase);
   static bool Ready(const RoutineWait& w, bool fixedPhase);
   static std::vector<std::unique_ptr<Entry>>& Entries();
 };
