@@ -128,7 +128,7 @@ LinkLook LookOf(int model) {
 std::shared_ptr<Mesh> LinkMesh(int kind) {
   static std::shared_ptr<Mesh> meshes[3];
   auto& m = meshes[kind];
-  if (!m) m = Primitives::ChainLink(1.f, 0.5f, kind == 0 ? 0.1f : (kind == 1 ? 0.12f : 0.15f), 10, 5);
+  if (!m) m = Primitives::ChainLink(1.f, 0.55f, kind == 0 ? 0.15f : (kind == 1 ? 0.18f : 0.21f), 10, 5);
   return m;
 }
 }  // namespace

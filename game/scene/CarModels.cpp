@@ -569,9 +569,16 @@ void CarModels::DressLoad(GameObject* load, int index) {
   const int design = std::abs(index) % LoadDesignCount();
   const int variant = std::abs(index) / LoadDesignCount();
   const float gy = kLoadGroundY;
-  auto P = [&](const std::string& n, Shape s, Vector3 pos, Vector3 size, const std::shared_ptr<Material>& m, Vector3 e = {}) {
+  // The cargo sits towards the back of the load and stays low, so the chain at the front of the
+  // player's load stays in view of the match camera behind the pair.
+  constexpr float kCargoShift = -0.45f;
+  auto Frame = [&](const std::string& n, Shape s, Vector3 pos, Vector3 size, const std::shared_ptr<Material>& m, Vector3 e = {}) {
     pos.y += gy;
     return VisualKit::Part(load, n, s, pos, size, m, e);
+  };
+  auto P = [&](const std::string& n, Shape s, Vector3 pos, Vector3 size, const std::shared_ptr<Material>& m, Vector3 e = {}) {
+    pos.z = pos.z * 0.8f + kCargoShift;
+    return Frame(n, s, pos, size, m, e);
   };
   const Color woods[4] = {C(170, 120, 70), C(190, 145, 90), C(140, 95, 55), C(200, 160, 100)};
   const Color paints[4] = {C(40, 120, 200), C(240, 170, 30), C(60, 170, 90), C(200, 60, 160)};
@@ -579,23 +586,23 @@ void CarModels::DressLoad(GameObject* load, int index) {
   // The trailer under everything but the skid-mounted safe.
   const bool trailer = design != 4 && design != 7;
   if (trailer) {
-    P("deck", Shape::Box, {0, 0.42f, 0}, {1.7f, 0.12f, 3.3f}, VisualKit::Mat(C(70, 72, 78), 0.4f));
-    P("drawbar", Shape::Box, {0, 0.38f, 1.9f}, {0.12f, 0.1f, 0.6f}, VisualKit::Mat(C(70, 72, 78), 0.4f));
-    P("drawbarBack", Shape::Box, {0, 0.38f, -1.9f}, {0.12f, 0.1f, 0.6f}, VisualKit::Mat(C(70, 72, 78), 0.4f));
+    Frame("deck", Shape::Box, {0, 0.42f, 0}, {1.7f, 0.12f, 3.3f}, VisualKit::Mat(C(70, 72, 78), 0.4f));
+    Frame("drawbar", Shape::Box, {0, 0.38f, 1.9f}, {0.12f, 0.1f, 0.6f}, VisualKit::Mat(C(70, 72, 78), 0.4f));
+    Frame("drawbarBack", Shape::Box, {0, 0.38f, -1.9f}, {0.12f, 0.1f, 0.6f}, VisualKit::Mat(C(70, 72, 78), 0.4f));
   }
   switch (design) {
     case 0:  // stacked crates
       for (int i = 0; i < 3; ++i) P("crate", Shape::Box, {0, 0.95f, -1.05f + 1.05f * i}, {1.2f, 0.95f, 0.95f}, VisualKit::Mat(wood, 0.2f), {0, 8.f * (i - 1), 0});
-      P("crateTop", Shape::Box, {0.05f, 1.8f, -0.5f}, {0.9f, 0.75f, 0.85f}, VisualKit::Mat(wood, 0.2f), {0, 15, 0});
+      P("crateSmall", Shape::Box, {0.3f, 0.7f, 1.5f}, {0.6f, 0.45f, 0.5f}, VisualKit::Mat(wood, 0.2f), {0, 20, 0});
       break;
     case 1:  // barrels
       for (int i = 0; i < 3; ++i)
         for (float sx : {-1.f, 1.f}) P("barrel", Shape::Cylinder, {sx * 0.42f, 0.95f, -1.1f + 1.1f * i}, {0.75f, 0.95f, 0.75f}, VisualKit::Mat(paint, 0.5f));
       break;
     case 2:  // logs
-      for (int row = 0; row < 3; ++row)
+      for (int row = 0; row < 2; ++row)
         for (int i = 0; i < 3 - row; ++i)
-          P("log", Shape::Cylinder, {(i - 0.5f * (2 - row)) * 0.5f, 0.75f + row * 0.42f, 0}, {0.48f, 3.2f, 0.48f}, VisualKit::Mat(C(130, 85, 45), 0.15f),
+          P("log", Shape::Cylinder, {(i - 0.5f * (2 - row)) * 0.5f, 0.72f + row * 0.42f, 0}, {0.48f, 3.2f, 0.48f}, VisualKit::Mat(C(130, 85, 45), 0.15f),
             {90, 0, 0});
       break;
     case 3:  // a boat on its trailer
@@ -607,20 +614,20 @@ void CarModels::DressLoad(GameObject* load, int index) {
       P("motor", Shape::Box, {0, 1.f, -1.6f}, {0.35f, 0.6f, 0.3f}, VisualKit::Mat(C(30, 30, 30), 0.5f));
       break;
     case 4: {  // a safe on a skid
-      P("skid", Shape::Box, {0, 0.15f, 0}, {1.7f, 0.3f, 3.2f}, VisualKit::Mat(wood, 0.2f));
+      Frame("skid", Shape::Box, {0, 0.15f, 0}, {1.7f, 0.3f, 3.2f}, VisualKit::Mat(wood, 0.2f));
       const auto steel = VisualKit::Mat(variant % 2 ? C(40, 90, 60) : C(60, 64, 72), 0.6f);
-      P("safe", Shape::RoundedBox, {0, 1.05f, 0}, {1.5f, 1.5f, 1.6f}, steel);
-      P("door", Shape::Box, {0, 1.05f, -0.82f}, {1.2f, 1.2f, 0.06f}, VisualKit::Mat(C(90, 95, 105), 0.7f));
-      P("dial", Shape::Cylinder, {0, 1.15f, -0.87f}, {0.35f, 0.06f, 0.35f}, VisualKit::Mat(C(235, 190, 50), 0.9f), {90, 0, 0});
-      P("handle", Shape::Box, {0.35f, 0.8f, -0.88f}, {0.3f, 0.06f, 0.06f}, VisualKit::Mat(kChrome, 0.9f));
+      P("safe", Shape::RoundedBox, {0, 0.9f, 0}, {1.4f, 1.2f, 1.5f}, steel);
+      P("door", Shape::Box, {0, 0.9f, -0.78f}, {1.1f, 0.95f, 0.06f}, VisualKit::Mat(C(90, 95, 105), 0.7f));
+      P("dial", Shape::Cylinder, {0, 1.f, -0.83f}, {0.35f, 0.06f, 0.35f}, VisualKit::Mat(C(235, 190, 50), 0.9f), {90, 0, 0});
+      P("handle", Shape::Box, {0.32f, 0.7f, -0.84f}, {0.3f, 0.06f, 0.06f}, VisualKit::Mat(kChrome, 0.9f));
       break;
     }
     case 5:  // hay bales
       for (int i = 0; i < 3; ++i) P("bale", Shape::Cylinder, {0, 1.05f, -1.05f + 1.05f * i}, {1.15f, 0.9f, 1.15f}, VisualKit::Mat(C(225, 190, 90), 0.1f), {0, 0, 90});
       break;
     case 6:  // a shipping container
-      P("container", Shape::Box, {0, 1.2f, 0}, {1.6f, 1.45f, 3.2f}, VisualKit::Mat(paint, 0.3f));
-      for (int i = 0; i < 6; ++i) P("rib", Shape::Box, {0, 1.2f, -1.4f + 0.56f * i}, {1.65f, 1.4f, 0.06f}, VisualKit::Mat(Color(paint.r * 0.8f, paint.g * 0.8f, paint.b * 0.8f), 0.3f));
+      P("container", Shape::Box, {0, 1.f, 0}, {1.6f, 1.05f, 3.f}, VisualKit::Mat(paint, 0.3f));
+      for (int i = 0; i < 6; ++i) P("rib", Shape::Box, {0, 1.f, -1.3f + 0.52f * i}, {1.65f, 1.f, 0.06f}, VisualKit::Mat(Color(paint.r * 0.8f, paint.g * 0.8f, paint.b * 0.8f), 0.3f));
       break;
     case 7: {  // an old wreck on flat tyres
       const auto rust = VisualKit::Mat(C(150, 80, 45), 0.1f);
@@ -632,12 +639,12 @@ void CarModels::DressLoad(GameObject* load, int index) {
     }
     case 8:  // concrete blocks and a rock
       for (int i = 0; i < 2; ++i) P("block", Shape::Box, {0, 0.85f, -0.8f + 1.6f * i}, {1.4f, 0.75f, 1.4f}, VisualKit::Mat(C(170, 170, 165), 0.1f));
-      P("rock", Shape::Sphere, {0.1f, 1.6f, 0.2f}, {1.2f, 0.9f, 1.4f}, VisualKit::Mat(C(120, 115, 110), 0.1f), {0, 30, 10});
+      P("rock", Shape::Sphere, {0.1f, 1.4f, -0.8f}, {1.1f, 0.7f, 1.2f}, VisualKit::Mat(C(120, 115, 110), 0.1f), {0, 30, 10});
       break;
     default:  // a tank
-      P("tank", Shape::Capsule, {0, 1.15f, 0}, {1.3f, 1.6f, 1.3f}, VisualKit::Mat(C(220, 222, 228), 0.8f), {90, 0, 0});
-      P("band", Shape::Box, {0, 1.15f, 0}, {1.34f, 1.34f, 0.25f}, VisualKit::Mat(paint, 0.5f));
-      P("cap", Shape::Cylinder, {0, 1.85f, 0.6f}, {0.35f, 0.12f, 0.35f}, VisualKit::Mat(kTrim));
+      P("tank", Shape::Capsule, {0, 1.f, 0}, {1.05f, 1.5f, 1.05f}, VisualKit::Mat(C(220, 222, 228), 0.8f), {90, 0, 0});
+      P("band", Shape::Box, {0, 1.f, 0}, {1.09f, 1.09f, 0.25f}, VisualKit::Mat(paint, 0.5f));
+      P("cap", Shape::Cylinder, {0, 1.55f, 0.6f}, {0.35f, 0.12f, 0.35f}, VisualKit::Mat(kTrim));
       break;
   }
   // The load's wheels (the wheel objects turn with the load's speed).

@@ -216,6 +216,7 @@ ChainRope* Chain(GameObject* parent, const std::string& name, GameObject* hook, 
   rope->tearRate = c.value("tearRate", 1);
   rope->initialTearing = true;  // a chain on the no-tear layer still measures its tension
   rope->chainObjRenderer.linkScale = {30.f, 30.f, 30.f};  // the first chain type's size until the upgrades set it
+  rope->chainObjRenderer.linkLength = 0.012f;             // metres of rope per link at scale 1
   auto* start = g->AddComponent<ChainAttachment>();
   start->atEnd = false;
   start->target = hook;

@@ -174,7 +174,7 @@ void RoadVisuals::DressBonusLine(GameObject* line, int multiplier) {
   else if (multiplier >= 3) c = C(245, 205, 40);
   GameObject* v = VisualKit::Node(line, "bonusVisual");
   VisualKit::Part(v, "band", Shape::Box, {0, 0.02f, 0}, {2 * kRoadHalfWidth, 0.02f, 0.9f}, VisualKit::Mat(c, 0.2f), {}, false);
-  TextMesh* t = Label(v, "multiplierText", "x" + std::to_string(multiplier), {0, 0.05f, -0.9f}, 1.1f, c);
+  TextMesh* t = Label(v, "multiplierText", "x" + std::to_string(multiplier), {0, 0.05f, -1.2f}, 1.6f, c);
   t->transform()->SetLocalRotation(Quaternion::Euler(60.f, 0.f, 0.f));  // lying back on the road, readable from behind
   if (line->transform()->childCount() > 0) {
     GameObject* passed = line->transform()->GetChild(0)->gameObject();
@@ -214,6 +214,6 @@ void RoadVisuals::DressTapHint(GameObject* hint) {
   TextMesh* t = Label(holder, "text", "TAP", {}, 0.9f, C(255, 230, 60));
   t->billboard = true;
   auto* f = hint->AddComponent<FollowPlayerCar>();
-  f->offset = {0.f, 4.6f, 0.f};
+  f->offset = {2.8f, 2.4f, 0.f};
   f->pulse = 0.08f;
 }
