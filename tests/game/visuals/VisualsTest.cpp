@@ -273,3 +273,37 @@ TEST_F(MatchRenderTest, MatchPictures) {
   app.Render();
   Shot("tear.png");
 }
+
+// A picture of every player car and opponent side by side (only with CHAINTUG_SCREENSHOT_DIR).
+TEST_F(MatchRenderTest, CarGallery) {
+  if (!std::getenv("CHAINTUG_SCREENSHOT_DIR")) GTEST_SKIP() << "set CHAINTUG_SCREENSHOT_DIR for pictures";
+  LoadGame();
+  if (GameObject* canvas = GameObject::Find("Canvas")) canvas->SetActive(false);
+  GameObject* holder = GameObject::Create("holder");
+  holder->SetActive(false);
+  auto show = [&](GameObject* car, const char* body, Vector3 at) {
+    GameObject* stand = GameObject::Create("stand");
+    stand->transform()->SetPosition(at);
+    stand->transform()->SetRotation(Quaternion::Euler(0.f, 150.f, 0.f));
+    std::vector<Transform*> parts;
+    for (int i = 0; i < car->transform()->childCount(); ++i) parts.push_back(car->transform()->GetChild(i));
+    for (Transform* p : parts)
+      if (p->gameObject()->name() == body || p->gameObject()->name().rfind("wheel", 0) == 0 || p->gameObject()->name() == "pickUpBackPart")
+        p->SetParent(stand->transform(), false);
+  };
+  const int n = MatchTemplates::PlayerCarCount();
+  for (int i = 0; i < n; ++i)
+    show(MatchTemplates::PlayerCar(i).build(holder->transform()), "playerCar",
+         {-8.f + 5.3f * static_cast<float>(i % 4), 0.56f, 60.f + 7.f * static_cast<float>(i / 4)});
+  for (int i = 0; i < 4 && i < MatchTemplates::AICarCount(); ++i)
+    show(MatchTemplates::AICar(i * 3).build(holder->transform()), "AI_Vehicle",
+         {-8.f + 5.3f * static_cast<float>(i), 0.56f, 60.f + 7.f * 5.f});
+  GameObject* eye = GameObject::Create("galleryCamera");
+  auto* cam = eye->AddComponent<Camera>();
+  cam->depth = 10.f;
+  cam->fieldOfView = 50.f;
+  eye->transform()->SetPosition({-1.f, 26.f, 42.f});
+  eye->transform()->SetRotation(Quaternion::LookRotation(Vector3{-1.f, 0.f, 76.f} - Vector3{-1.f, 26.f, 42.f}));
+  Frames(2);
+  Shot("gallery.png");
+}
