@@ -257,14 +257,18 @@ TEST_F(MatchRenderTest, MatchPictures) {
   Shot("match.png");
   std::printf("chain redness %.2f, force %.0f of %.0f\n", peak, chain->currentForceOnChain(), chain->tearResistance());
   // Frame time of the match scene (simulation and drawing).
-  const auto t0 = std::chrono::steady_clock::now();
   const int n = 300;
+  double tick = 0, draw = 0;
   for (int i = 0; i < n; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
     Frames(1);
+    const auto t1 = std::chrono::steady_clock::now();
     app.Render();
+    const auto t2 = std::chrono::steady_clock::now();
+    tick += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    draw += std::chrono::duration<double, std::milli>(t2 - t1).count();
   }
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / n;
-  std::printf("match frame time: %.2f ms (%d frames)\n", ms, n);
+  std::printf("match frame time: %.2f ms (simulation %.2f, drawing %.2f; %d frames)\n", (tick + draw) / n, tick / n, draw / n, n);
   // Over-pull: a weak chain tears and the back part flies off.
   TractionFightManager::Instance->SetGlobalResistanceOnMultiChain(200.f);
   for (int i = 0; i < 60 * 3 && !TractionSystemController::Instance->isTeared; ++i) Frames(1);
