@@ -4,6 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Primitives.h"
 #include "game/match/ChainAttachment.h"
 #include "game/match/MatchLayers.h"
 #include "game/match/PhysicsSpace.h"
@@ -101,3 +102,81 @@ void ChainRope::OnApplicationFocus(bool focus) {
 }
 
 void ChainRope::OnApplicationQuit() { SetLastAdditionPartColorToDef(); }
+
+// ---- drawing ----
+
+namespace {
+// The look of a link model: a light base tint (so the tension's red still reads through it) and
+// the link's thickness. Models 0-13 are the chain types, 100 and up the second links.
+struct LinkLook {
+  Color tint;
+  int mesh;  // 0 thin, 1 regular, 2 heavy
+};
+
+LinkLook LookOf(int model) {
+  static const Color chainTints[14] = {
+      {0.80f, 0.82f, 0.86f}, {0.72f, 0.74f, 0.78f}, {0.86f, 0.88f, 0.92f}, {0.95f, 0.72f, 0.45f}, {0.92f, 0.62f, 0.42f},
+      {0.78f, 0.84f, 0.95f}, {0.90f, 0.90f, 0.90f}, {0.98f, 0.82f, 0.40f}, {0.75f, 0.78f, 0.82f}, {0.85f, 0.70f, 0.95f},
+      {0.95f, 0.85f, 0.55f}, {0.80f, 0.95f, 0.85f}, {0.98f, 0.78f, 0.30f}, {1.00f, 0.86f, 0.35f}};
+  static const Color secondTints[8] = {{1.00f, 0.80f, 0.25f}, {0.95f, 0.55f, 0.20f}, {0.75f, 0.90f, 1.00f}, {1.00f, 0.60f, 0.70f},
+                                       {0.80f, 1.00f, 0.60f}, {0.90f, 0.70f, 1.00f}, {1.00f, 0.90f, 0.50f}, {1.00f, 0.95f, 0.80f}};
+  if (model >= 100) return {secondTints[(model - 100) % 8], 2};
+  const int m = model < 0 ? 0 : model % 14;
+  return {chainTints[m], m < 3 ? 0 : (m < 9 ? 1 : 2)};
+}
+
+std::shared_ptr<Mesh> LinkMesh(int kind) {
+  static std::shared_ptr<Mesh> meshes[3];
+  auto& m = meshes[kind];
+  if (!m) m = Primitives::ChainLink(1.f, 0.55f, kind == 0 ? 0.15f : (kind == 1 ? 0.18f : 0.21f), 10, 5);
+  return m;
+}
+}  // namespace
+
+std::shared_ptr<Material> ChainRope::LinkRenderMaterial(int model) {
+  static std::map<int, std::shared_ptr<Material>> materials;
+  auto& m = materials[model];
+  if (!m) {
+    m = Material::Create(LinkMaterial(model).color, "chainLink" + std::to_string(model));
+    m->smoothness = 0.8f;
+  }
+  return m;
+}
+
+InstancedRenderer* ChainRope::LinkRendererFor(int model) const {
+  for (const auto& [id, r] : linkViews_)
+    if (id == model) return r.get();
+  return nullptr;
+}
+
+void ChainRope::LateUpdate() { DrawLinks(); }
+
+void ChainRope::DrawLinks() {
+  links_.clear();
+  if (laidOut_) chainObjRenderer.build(rope_, links_);
+  if (links_.size() > kMaxLinks) links_.resize(kMaxLinks);
+  drawnLinks_ = links_.size();
+  // Every model in use gets its renderer; the shared material takes the link material's colour.
+  for (auto& [id, r] : linkViews_)
+    if (r) r->Resize(0);
+  for (int model : chainObjRenderer.linkModels) {
+    if (LinkRendererFor(model)) continue;
+    GameObject* g = GameObject::Create("links[" + std::to_string(model) + "]", transform());
+    g->SetLayer(gameObject()->layer());
+    auto* ir = g->AddComponent<InstancedRenderer>();
+    ir->worldSpace = true;
+    ir->mesh = LinkMesh(LookOf(model).mesh);
+    ir->material = LinkRenderMaterial(model);
+    linkViews_.emplace_back(model, ir);
+  }
+  for (auto& [id, r] : linkViews_)
+    if (r) r->material->color = LinkMaterial(id).color;
+  const float k = chainObjRenderer.linkLength * kLinkOverlap;
+  for (const ChainLink& link : links_) {
+    InstancedRenderer* r = LinkRendererFor(link.model);
+    if (!r) continue;
+    const Vector3 s{link.scale.x * k, link.scale.y * k, link.scale.z * k};
+    r->Add({link.position.x, link.position.y, link.position.z},
+           Quaternion{link.rotation.x, link.rotation.y, link.rotation.z, link.rotation.w}, s, LookOf(link.model).tint);
+  }
+}

@@ -5,6 +5,9 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/render/InstancedRenderer.h"
+#include "engine/render/Material.h"
 #include "engine/rope/ChainRenderer.h"
 #include "engine/rope/Rope.h"
 #include "game/match/ChainTension.h"
@@ -52,6 +55,17 @@ class ChainRope : public engine::Component {
   void SetComponentsOnUpgrade();
   void SetLastAdditionPartColorToDef();
 
+  // Drawing: the chain renderer's links go to one instanced renderer per link model (child
+  // objects of the rope), drawn with the model's shared render material, whose colour follows
+  // the link material the tension tints.
+  static constexpr float kLinkOverlap = 1.4f;  // a link is this many link spacings long
+  static constexpr size_t kMaxLinks = 400;
+  static std::shared_ptr<engine::Material> LinkRenderMaterial(int model);
+  // The renderer of a link model on this chain (null before the chain was first drawn with it).
+  engine::InstancedRenderer* LinkRendererFor(int model) const;
+  size_t drawnLinkCount() const { return drawnLinks_; }
+  void LateUpdate() override;
+
   engine::Rope& rope() { return rope_; }
   ChainTension& tension() { return tension_; }
   bool isLaidOut() const { return laidOut_; }
@@ -75,4 +89,9 @@ class ChainRope : public engine::Component {
   ChainTension tension_;
   bool laidOut_ = false;
   bool inSolver_ = false;
+  // Drawing.
+  void DrawLinks();
+  std::vector<std::pair<int, engine::Ref<engine::InstancedRenderer>>> linkViews_;
+  std::vector<engine::ChainLink> links_;
+  size_t drawnLinks_ = 0;
 };

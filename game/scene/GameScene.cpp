@@ -1,4 +1,6 @@
 #include "game/scene/GameScene.h"
+#include "game/scene/CameraSwitch.h"
+#include "engine/render/Camera.h"
 
 #include <functional>
 
@@ -91,9 +93,13 @@ void GameScene::BuildGame() {
   // Camera anchors and finish lines.
   GameObject* anchors = Make("CameraAnchors");
   std::vector<Ref<GameObject>> tractionCamTs, bossCamTs;
+  // The match's start view: high behind the opponent's end, looking up the road over the pair.
+  // The other anchors look the same way from their own places.
   for (int i = 0; i < 9; ++i) {
-    GameObject* a = Make("tractionCamTs[" + std::to_string(i) + "]", anchors, true,
-                         {0.f, 6.f + 0.5f * static_cast<float>(i), -12.f - 2.f * static_cast<float>(i)});
+    const Vector3 p = i == 0 ? Vector3{0.f, 10.f, -17.f}
+                             : Vector3{0.f, 6.f + 0.5f * static_cast<float>(i), -12.f - 2.f * static_cast<float>(i)};
+    GameObject* a = Make("tractionCamTs[" + std::to_string(i) + "]", anchors, true, p);
+    a->transform()->SetRotation(Quaternion::LookRotation(i == 0 ? Vector3{0.f, 0.f, 1.f} - p : Vector3{0.f, -p.y, 18.f}));
     tractionCamTs.emplace_back(a);
   }
   for (int i = 0; i < 3; ++i) {
@@ -101,7 +107,9 @@ void GameScene::BuildGame() {
                          {0.f, 7.f + static_cast<float>(i), -14.f - 2.f * static_cast<float>(i)});
     bossCamTs.emplace_back(a);
   }
-  GameObject* camStartTractionT = Make("camStartTractionT", anchors, true, {0.f, 8.f, -16.f});
+  // The menu's resting view: a three-quarter look at the player's car and its load.
+  GameObject* camStartTractionT = Make("camStartTractionT", anchors, true, {4.f, 6.f, -9.f});
+  camStartTractionT->transform()->SetRotation(Quaternion::LookRotation(Vector3{0.f, 1.f, 5.f} - Vector3{4.f, 6.f, -9.f}));
   GameObject* camStartBossT = Make("camStartBossT", anchors, true, {0.f, 9.f, -18.f});
   GameObject* finish = Make("FinishLines");
   GameObject* tractionFinishLine = Make("tractionFinishLine", finish, true, {0.f, 0.f, 34.f});
@@ -228,7 +236,16 @@ void GameScene::BuildGame() {
   swipe->AddComponent<SwipeManager>();
   MatchTemplates::Build(tractionFight, gm);
 
-  StartScreenBuilder::Build(gm, canvas, gamePanel, startButton, startButtonText, tractionCamera, bossCamera);
+  // The lenses sit on the followers (they move their own objects) and draw for their manager.
+  StartScreenBuilder::Build(gm, canvas, gamePanel, startButton, startButtonText, tractionTracker->gameObject(),
+                            bossTracker->gameObject());
+  auto switchFor = [](ObjectTracker* tracker, GameObject* manager) {
+    auto* s = tracker->gameObject()->AddComponent<CameraSwitch>();
+    s->cam = tracker->GetComponent<Camera>();
+    s->manager = manager;
+  };
+  switchFor(tractionTracker, tractionRaceManager);
+  switchFor(bossTracker, bossManager);
 }
 
 nlohmann::json GameStateReport() {

@@ -25,6 +25,8 @@
 #include "game/match/WheelRotater.h"
 #include "game/match/WheelTrack.h"
 #include "game/match/WreckingBallSystemController.h"
+#include "game/scene/CarModels.h"
+#include "game/scene/RoadVisuals.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -100,7 +102,15 @@ GameObject* CarBody(Transform* parent, const json& c, bool player) {
   return car;
 }
 
-GameObject* BuildPlayerCar(Transform* parent, const json& c) {
+// The model's sizes (the hull's) for the looks.
+struct CarSize {
+  float len, wid, hei, wheel;
+};
+CarSize SizeOf(const json& c) {
+  return {Num(c, "length", 4.f), Num(c, "width", 1.8f), Num(c, "height", 1.3f), Num(MatchTemplates::Data(), "wheelRadius", 0.14f)};
+}
+
+GameObject* BuildPlayerCar(Transform* parent, const json& c, int index) {
   GameObject* car = CarBody(parent, c, true);
   auto* t = car->AddComponent<TractionSystemController>();
   t->_carName = c.value("name", std::string("T100"));
@@ -132,10 +142,12 @@ GameObject* BuildPlayerCar(Transform* parent, const json& c) {
     t->accessoryObjects.push_back(set);
   }
   car->AddComponent<WheelTrack>();
+  const CarSize sz = SizeOf(c);
+  CarModels::DressPlayerCar(car, t, t->_carName, index, sz.len, sz.wid, sz.hei, sz.wheel);
   return car;
 }
 
-GameObject* BuildAICar(Transform* parent, const json& c) {
+GameObject* BuildAICar(Transform* parent, const json& c, int index) {
   GameObject* car = CarBody(parent, c, false);
   auto* ai = car->AddComponent<AI_TractionSystem>();
   ai->AIRigidBody = car->GetComponent<MatchRigidbody>();
@@ -162,15 +174,18 @@ GameObject* BuildAICar(Transform* parent, const json& c) {
   pair("free", lo, hi);
   ai->freeTimeMin = lo;
   ai->freeTimeMax = hi;
+  const CarSize sz = SizeOf(c);
+  CarModels::DressAICar(car, ai, c.value("name", std::string("AI")), index, sz.len, sz.wid, sz.hei, sz.wheel);
   return car;
 }
 
-GameObject* BuildLoad(Transform* parent, const json& l) {
+GameObject* BuildLoad(Transform* parent, const json& l, int index) {
   GameObject* load = GameObject::Create(l.value("name", std::string("Load")), parent);
   load->SetLayer(MatchLayers::Loads);
   load->AddComponent<PulledCar>()->pulledCarID = l.value("pulledCarID", 0);
   auto* rot = load->AddComponent<WheelRotater>();
   for (int i = 0; i < 4; ++i) rot->allWheelTransforms.emplace_back(Make("wheel[" + std::to_string(i) + "]", load));
+  CarModels::DressLoad(load, index);
   return load;
 }
 
@@ -200,6 +215,8 @@ ChainRope* Chain(GameObject* parent, const std::string& name, GameObject* hook, 
   rope->damping = Num(c, "damping", 1.f);
   rope->tearRate = c.value("tearRate", 1);
   rope->initialTearing = true;  // a chain on the no-tear layer still measures its tension
+  rope->chainObjRenderer.linkScale = {30.f, 30.f, 30.f};  // the first chain type's size until the upgrades set it
+  rope->chainObjRenderer.linkLength = 0.012f;             // metres of rope per link at scale 1
   auto* start = g->AddComponent<ChainAttachment>();
   start->atEnd = false;
   start->target = hook;
@@ -241,17 +258,17 @@ int MatchTemplates::LoadCount() { return Data().contains("loads") ? static_cast<
 
 Template MatchTemplates::PlayerCar(int i) {
   const json c = Data()["player"][static_cast<size_t>(i)];
-  return {c.value("name", std::string("Car")), [c](Transform* p) { return BuildPlayerCar(p, c); }};
+  return {c.value("name", std::string("Car")), [c, i](Transform* p) { return BuildPlayerCar(p, c, i); }};
 }
 
 Template MatchTemplates::AICar(int i) {
   const json c = Data()["ai"][static_cast<size_t>(i)];
-  return {c.value("name", std::string("AI")), [c](Transform* p) { return BuildAICar(p, c); }};
+  return {c.value("name", std::string("AI")), [c, i](Transform* p) { return BuildAICar(p, c, i); }};
 }
 
 Template MatchTemplates::Load(int i) {
   const json l = Data()["loads"][static_cast<size_t>(i)];
-  return {l.value("name", std::string("Load")), [l](Transform* p) { return BuildLoad(p, l); }};
+  return {l.value("name", std::string("Load")), [l, i](Transform* p) { return BuildLoad(p, l, i); }};
 }
 
 void MatchTemplates::Build(TractionFightManager* m, GameManager* gm) {
@@ -271,6 +288,7 @@ void MatchTemplates::Build(TractionFightManager* m, GameManager* gm) {
   GameObject* road = Make("road", root, {0.f, -0.5f, 0.f}, true, MatchLayers::Ground);
   MatchCollider::AddBox(road, {40.f, 1.f, 400.f});
   m->tractionEnvironmentLines = Make("tractionEnvironmentLines", root);
+  RoadVisuals::BuildRoad(m->tractionEnvironmentLines.get());
 
   // The loads, coupled in the middle.
   GameObject* pp = PulledBody(root, "playerPulledRB", kLoadZ, MatchLayers::Player_Pulled, 1.8f);
@@ -334,14 +352,17 @@ void MatchTemplates::Build(TractionFightManager* m, GameManager* gm) {
   // bonus lines after the finish, named by their multiplier.
   GameObject* finish = gm && gm->tractionFinishLine ? gm->tractionFinishLine.get() : Make("tractionFinishLine", root, {0.f, 0.f, 34.f});
   FinishTrigger(finish);
+  RoadVisuals::DressFinishLine(finish, true);
   m->finishObj = finish;
   m->AIFinishObj = FinishTrigger(Make("AIFinishLine", root, {0.f, 0.f, -34.f}));
+  RoadVisuals::DressFinishLine(m->AIFinishObj.get(), false);
   const int multipliers[5] = {2, 3, 4, 5, 10};
   for (int i = 0; i < 5; ++i) {
     GameObject* b = Make(std::to_string(multipliers[i]), finish, {0.f, 0.f, 4.f * static_cast<float>(i + 1)}, true,
                          MatchLayers::BonusLine);
     MatchCollider::AddBox(b, {30.f, 6.f, 0.6f}, {0.f, 1.f, 0.f}, true);
     Make("passed", b, {}, false);
+    RoadVisuals::DressBonusLine(b, multipliers[i]);
   }
   m->finishFirstLevelTr = Make("finishFirstLevelTr", root, {0.f, 0.f, Num(Data(), "firstLevelFinishZ", 16.f)});
 
@@ -353,6 +374,9 @@ void MatchTemplates::Build(TractionFightManager* m, GameManager* gm) {
   GameObject* finger = Make("tutFingerAnimator", root, {}, false);
   m->tutFingerAnimator = finger->AddComponent<Animator>();
   m->tapTutorialText = Make("tapTutorialText", root, {}, false);
+  RoadVisuals::DressWarningIcon(m->exclamationMark.get());
+  RoadVisuals::DressFinger(finger);
+  RoadVisuals::DressTapHint(m->tapTutorialText.get());
 
   // Level variants.
   m->chestTheme = Make("chestTheme", root, {}, false);
