@@ -42,8 +42,17 @@ void StartScreenBuilder::Build(GameManager* gm, GameObject* canvas, GameObject* 
   auto* button = startButton->AddComponent<Button>();
   button->pressedScale = 1.f;
   Ref<GameManager> manager = gm;
-  button->onClick.Add([manager] {
-    if (manager) manager->StartGame();
+  Ref<GameObject> self = startButton;
+  button->onClick.Add([manager, self] {
+    if (!manager || manager->isPlaying) return;
+    manager->StartGame();
+    // The start screen steps aside for the level: this button and the menus around it.
+    const Ref<GameObject>* menus[] = {&manager->upgradeUI, &manager->garageButton, &manager->mapButton,
+                                      &manager->dailyRewardObject, &manager->challangesButton,
+                                      &manager->_valentinesDayButtonObject, &manager->uiProgression};
+    for (const Ref<GameObject>* m : menus)
+      if (*m) (*m)->SetActive(false);
+    if (self) self->SetActive(false);
   });
 
   // "TAP TO PLAY", low on the screen, above the upgrade strip.
