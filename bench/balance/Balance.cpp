@@ -6,6 +6,7 @@
 //   balance [--levels N] [--runs K] [--first L] [--smoke] [--trace LEVEL] [--bot careful|greedy]
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -45,6 +46,7 @@ struct LevelStats {
 };
 
 int traceLevel = -1;
+bool traceAll = std::getenv("BALANCE_TRACE_ALL") != nullptr;
 
 // One level with the given upgrade levels; returns the result and the match length.
 Result PlayLevel(int level, int strength, int chain, Bot bot, uint32_t seed, float* seconds) {
@@ -79,13 +81,24 @@ Result PlayLevel(int level, int strength, int chain, Bot bot, uint32_t seed, flo
       }
       TouchInput::SetPointer(hold);
       Engine::Tick(dt);
-      if (trace && m && start >= 0.f && f % 6 == 0) {
+      if (trace && m && start >= 0.f && (f % 6 == 0 || traceAll)) {
         const ChainRope* r = m->mainChain();
         const AI_TractionSystem* ai = m->activeAITractionSystem.get();
-        std::printf("t %5.2f hold %d ai %d T %7.0f R %6.0f z %6.2f\n", Time::unscaledTime - start, hold ? 1 : 0,
-                    ai && ai->AI_GasEnabled() ? 1 : 0, r ? r->currentForceOnChain() : 0.f,
+        const TractionSystemController* pc = m->activePlayerTractionSystem.get();
+        const VehiclePhysicsController* pv = pc ? pc->GetComponent<VehiclePhysicsController>() : nullptr;
+        const VehiclePhysicsController* av = ai ? ai->GetComponent<VehiclePhysicsController>() : nullptr;
+        if (r) {
+          engine::Rope& rr = const_cast<ChainRope*>(r)->rope();
+          for (int a = 0; a < rr.attachmentCount(); ++a) std::printf("imp%d %7.0f ", a, rr.attachment(a).lastImpulse.z / Time::fixedDeltaTime);
+        }
+        std::printf("t %5.2f hold %d thr %.2f ai %d/%.2f T %7.0f raw %7.0f R %6.0f z %6.2f car %6.2f\n",
+                    Time::unscaledTime - start,
+                    hold ? 1 : 0, pv ? pv->throttle() : 0.f, ai && ai->AI_GasEnabled() ? 1 : 0,
+                    av ? av->throttle() : 0.f, r ? r->currentForceOnChain() : 0.f,
+                    r ? const_cast<ChainRope*>(r)->rope().maxTension() : 0.f,
                     r ? r->tearResistance() : 0.f,
-                    m->playerPulledRB ? m->playerPulledRB->transform()->position().z : 0.f);
+                    m->playerPulledRB ? m->playerPulledRB->transform()->position().z : 0.f,
+                    pc ? pc->transform()->position().z : 0.f);
       }
       const TractionSystemController* p = m ? m->activePlayerTractionSystem.get() : nullptr;
       if (p && p->isTeared) {
