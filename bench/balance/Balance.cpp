@@ -1,9 +1,12 @@
 // Headless balance run on the real game scene: bots play levels 1..N through the game manager
-// (start, countdown, pointer), buy upgrades between levels, and one table row is printed per level
-// (win rate, tears, opponent wins, time-outs, average match length).
-//   balance [--levels N] [--runs K] [--first L] [--smoke]
+// (start, countdown, pointer). A run keeps its coins across the levels: every level pays the
+// result screen's reward (win or fail), and between levels the run buys strength and chain
+// upgrades at the upgrade shop's prices, the cheaper one first. One table row is printed per
+// level (win rate, tears, opponent wins, time-outs, average match length, coins after the level).
+//   balance [--levels N] [--runs K] [--first L] [--smoke] [--trace LEVEL] [--bot careful|greedy]
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,14 +20,18 @@
 #include "engine/time/Time.h"
 #include "game/core/GameManager.h"
 #include "game/core/RemoteConfigManager.h"
+#include "game/economy/UpgradeSystem.h"
+#include "game/match/AI_TractionSystem.h"
 #include "game/match/ChainRope.h"
 #include "game/match/TouchInput.h"
 #include "game/match/TractionFightManager.h"
 #include "game/match/TractionSystemController.h"
+#include "game/match/VehiclePhysicsController.h"
 #include "game/scene/GameScene.h"
 #include "game/services/GameServices.h"
 #include "game/services/ScopedLocalServices.h"
 #include "game/services/ServiceLinks.h"
+#include "game/ui/LevelRewards.h"
 
 using namespace engine;
 
@@ -35,8 +42,11 @@ enum class Result { Won, Torn, Lost, Timeout };
 
 struct LevelStats {
   int wins = 0, tears = 0, lost = 0, timeouts = 0, plays = 0;
-  double duration = 0;
+  double duration = 0, coins = 0, strength = 0, chain = 0;
 };
+
+int traceLevel = -1;
+bool traceAll = std::getenv("BALANCE_TRACE_ALL") != nullptr;
 
 // One level with the given upgrade levels; returns the result and the match length.
 Result PlayLevel(int level, int strength, int chain, Bot bot, uint32_t seed, float* seconds) {
@@ -56,6 +66,7 @@ Result PlayLevel(int level, int strength, int chain, Bot bot, uint32_t seed, flo
   for (int i = 0; i < 3; ++i) Engine::Tick(dt);
   Result result = Result::Timeout;
   float start = -1.f;
+  const bool trace = level == traceLevel;
   if (GameManager::Instance) {
     GameManager::Instance->StartGame();
     bool hold = true;
@@ -63,12 +74,32 @@ Result PlayLevel(int level, int strength, int chain, Bot bot, uint32_t seed, flo
       TractionFightManager* m = TractionFightManager::Instance.get();
       if (m && m->isTractionStarted && start < 0.f) start = static_cast<float>(Time::unscaledTime);
       if (m && m->mainChain() && bot == Bot::Careful) {
+        // A careful thumb: lets go when the warning shows, holds again below half the resistance.
         const ChainRope* r = m->mainChain();
-        if (m->isWarningIconShown() || r->currentForceOnChain() > 0.72f * r->tearResistance()) hold = false;
+        if (m->isWarningIconShown()) hold = false;
         else if (r->currentForceOnChain() < 0.5f * r->tearResistance()) hold = true;
       }
       TouchInput::SetPointer(hold);
       Engine::Tick(dt);
+      if (trace && m && start >= 0.f && (f % 6 == 0 || traceAll)) {
+        const ChainRope* r = m->mainChain();
+        const AI_TractionSystem* ai = m->activeAITractionSystem.get();
+        const TractionSystemController* pc = m->activePlayerTractionSystem.get();
+        const VehiclePhysicsController* pv = pc ? pc->GetComponent<VehiclePhysicsController>() : nullptr;
+        const VehiclePhysicsController* av = ai ? ai->GetComponent<VehiclePhysicsController>() : nullptr;
+        if (r) {
+          engine::Rope& rr = const_cast<ChainRope*>(r)->rope();
+          for (int a = 0; a < rr.attachmentCount(); ++a) std::printf("imp%d %7.0f ", a, rr.attachment(a).lastImpulse.z / Time::fixedDeltaTime);
+        }
+        std::printf("t %5.2f hold %d thr %.2f ai %d/%.2f T %7.0f raw %7.0f R %6.0f z %6.2f car %6.2f\n",
+                    Time::unscaledTime - start,
+                    hold ? 1 : 0, pv ? pv->throttle() : 0.f, ai && ai->AI_GasEnabled() ? 1 : 0,
+                    av ? av->throttle() : 0.f, r ? r->currentForceOnChain() : 0.f,
+                    r ? const_cast<ChainRope*>(r)->rope().maxTension() : 0.f,
+                    r ? r->tearResistance() : 0.f,
+                    m->playerPulledRB ? m->playerPulledRB->transform()->position().z : 0.f,
+                    pc ? pc->transform()->position().z : 0.f);
+      }
       const TractionSystemController* p = m ? m->activePlayerTractionSystem.get() : nullptr;
       if (p && p->isTeared) {
         result = Result::Torn;
@@ -91,33 +122,59 @@ Result PlayLevel(int level, int strength, int chain, Bot bot, uint32_t seed, flo
   return result;
 }
 
+// The shop's price of the step from `level` to the next one (the built-in price table).
+int Price(int level) {
+  const auto& p = UpgradeSystem::DefaultPrices();
+  return p[static_cast<size_t>(std::clamp(level - 1, 0, static_cast<int>(p.size()) - 1))];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int levels = 30, runs = 4, first = 1;
-  bool smoke = false;
+  bool smoke = false, onlyCareful = false, onlyGreedy = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--levels") && i + 1 < argc) levels = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--first") && i + 1 < argc) first = std::atoi(argv[++i]);
-    else if (!std::strcmp(argv[i], "--smoke")) smoke = true;
+    else if (!std::strcmp(argv[i], "--trace") && i + 1 < argc) traceLevel = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--bot") && i + 1 < argc) {
+      ++i;
+      onlyCareful = !std::strcmp(argv[i], "careful");
+      onlyGreedy = !std::strcmp(argv[i], "greedy");
+    } else if (!std::strcmp(argv[i], "--smoke")) smoke = true;
   }
   RemoteConfigManager::SetDataDir(std::string(CHAINTUG_SOURCE_DIR) + "/data");
   Debug::SetEnabled(false);
+  // The result screen's rewards (the game manager's scene values; no bonus-line multiplier).
+  const int successEarning = 75, failEarning = 20;
   int failures = 0;
   for (Bot bot : {Bot::Careful, Bot::Greedy}) {
+    if ((bot == Bot::Careful && onlyGreedy) || (bot == Bot::Greedy && onlyCareful)) continue;
     std::vector<LevelStats> st(static_cast<size_t>(levels));
     for (int r = 0; r < runs; ++r) {
-      // One upgrade bought per level, alternating strength and chain (the shop's cheapest path).
+      int coins = 0, strength = 1, chain = 1;
       for (int lvl = first; lvl < first + levels; ++lvl) {
+        // Before a level the run spends its coins, the cheaper upgrade first (strength on a tie).
+        for (;;) {
+          const int ps = Price(strength), pc = Price(chain);
+          if (ps <= pc && ps <= coins && strength < 20) coins -= ps, ++strength;
+          else if (pc <= coins && chain < 20) coins -= pc, ++chain;
+          else break;
+        }
         if (lvl % 5 == 0) continue;  // boss levels are the boss fight's
-        const int bought = lvl - 1;
-        const int strength = 1 + (bought + 1) / 2, chain = 1 + bought / 2;
         float secs = 0.f;
         Result res = PlayLevel(lvl, strength, chain, bot, static_cast<uint32_t>(1000 + 97 * r + lvl), &secs);
+        LevelRewards::SuccessInput in;
+        in.successEarningVal = successEarning;
+        in.tmpActiveLevel = lvl - 1;
+        coins += res == Result::Won ? LevelRewards::SuccessReward(in) : LevelRewards::FailReward(failEarning, lvl - 1);
         LevelStats& ls = st[static_cast<size_t>(lvl - first)];
         ls.plays++;
         ls.duration += secs;
+        ls.coins += coins;
+        ls.strength += strength;
+        ls.chain += chain;
         if (res == Result::Won) ls.wins++;
         else if (res == Result::Torn) ls.tears++;
         else if (res == Result::Lost) ls.lost++;
@@ -125,14 +182,15 @@ int main(int argc, char** argv) {
       }
     }
     std::printf("\n%s bot (%d runs per level)\n", bot == Bot::Careful ? "careful" : "greedy", runs);
-    std::printf("level  win%%  tears  lost  timeouts  avg-s\n");
+    std::printf("level  win%%  tears  lost  timeouts  avg-s  coins  str  chain\n");
     int w1 = 0, p1 = 0, w2 = 0, p2 = 0, l5 = 0, p5 = 0;
     for (int l = 0; l < levels; ++l) {
       const LevelStats& ls = st[static_cast<size_t>(l)];
       const int level = first + l;
       if (level % 5 == 0) continue;
-      std::printf("%5d  %4.0f  %5d  %4d  %8d  %5.1f\n", level, 100.0 * ls.wins / std::max(1, ls.plays), ls.tears, ls.lost,
-                  ls.timeouts, ls.duration / std::max(1, ls.plays));
+      const int n = std::max(1, ls.plays);
+      std::printf("%5d  %4.0f  %5d  %4d  %8d  %5.1f  %5.0f  %3.1f  %5.1f\n", level, 100.0 * ls.wins / n, ls.tears,
+                  ls.lost, ls.timeouts, ls.duration / n, ls.coins / n, ls.strength / n, ls.chain / n);
       if (level <= 10) w1 += ls.wins, p1 += ls.plays;
       else w2 += ls.wins, p2 += ls.plays;
       if (level >= 5) l5 += ls.plays - ls.wins, p5 += ls.plays;

@@ -68,10 +68,16 @@ bool ChainRope::Relayout() {
   rope_.tearResistance = resistance;
   rope_.compliance = compliance;
   rope_.damping = damping;
+  rope_.iterations = iterations < 1 ? 1 : iterations;
   rope_.tearRate = tearRate;
   rope_.tether = false;  // the tether ignores compliance: its force spikes on heavy ends
   rope_.active = gameObject()->activeInHierarchy();
   tension_.Attach(&rope_);
+  tension_.smoothing = tensionSmoothing;
+  tension_.substepLength = [space = std::weak_ptr<PhysicsSpace>(space_)] {
+    auto s = space.lock();
+    return s ? s->ropes().lastSubstepLength() : 0.f;
+  };
   laidOut_ = true;
   if (first) first->attachment_ = -1;
   if (last) last->attachment_ = -1;

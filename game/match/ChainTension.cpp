@@ -1,11 +1,15 @@
 #include "game/match/ChainTension.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Debug.h"
 #include "game/match/MatchTables.h"
 
 void ChainTension::Attach(engine::Rope* rope) {
   Detach();
   rope_ = rope;
+  followed_.clear();
   if (!rope_) return;
   rope_->onConstraintForce = [this](engine::Rope&, int c, float force) { OnElementForce(c, force); };
 }
@@ -15,9 +19,22 @@ void ChainTension::Detach() {
   rope_ = nullptr;
 }
 
+float ChainTension::Follow(int constraint, float tension) {
+  if (smoothing <= 0.f || constraint < 0) return tension;
+  const float h = substepLength ? substepLength() : 0.f;
+  const float a = 1.f - std::exp(-(h > 0.f ? h : 0.02f / 7.f) / smoothing);
+  if (followed_.size() != static_cast<size_t>(rope_->constraintCount()))
+    followed_.assign(static_cast<size_t>(std::max(rope_->constraintCount(), constraint + 1)), 0.f);
+  if (static_cast<size_t>(constraint) >= followed_.size()) followed_.resize(static_cast<size_t>(constraint) + 1, 0.f);
+  float& f = followed_[static_cast<size_t>(constraint)];
+  f += (tension - f) * a;
+  return f;
+}
+
 void ChainTension::OnElementForce(int constraint, float force) {
   if (!rope_ || !rope_->tearingEnabled) return;
-  const float tension = -force;
+  const float tension = Follow(constraint, -force);
+  force = -tension;
   currentForceOnChain = tension;
   auto ev = MatchTables::EvaluateElement(tension, rope_->tearResistance, onNoTearLayer);
   if (ev.tear) {

@@ -34,6 +34,12 @@ class ChainTension {
   }
 
   bool onNoTearLayer = false;
+  // Low-pass of the reading: each element's tension follows its measured value with this time
+  // constant (s) before it is compared with the resistance; 0 reads the raw per-substep force.
+  // A single substep's multiplier swings with the solver's order and the bodies' contacts, while
+  // a chain tears under a pull that lasts, so the comparison uses the followed value.
+  float smoothing = 0.f;
+  std::function<float()> substepLength;  // the solver's substep length (s); 1/350 s when unset
   float currentForceOnChain = 0.f;
   // Scene events; the handlers act on a change only, since they come once per element per substep.
   std::vector<std::function<void()>> tearEvent, forceEventMax, forceEventMin, chestEventMax, chestEventMin;
@@ -60,5 +66,7 @@ class ChainTension {
       if (f) f();
   }
   void Tint(float force);
+  float Follow(int constraint, float tension);
   engine::Rope* rope_ = nullptr;
+  std::vector<float> followed_;
 };

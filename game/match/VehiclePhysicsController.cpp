@@ -18,7 +18,7 @@ void VehiclePhysicsController::Awake() {
     w.radius = wheelRadius;
     w.grip = setupGrip;
   }
-  vc_->maxEngineTorque = setupTorque;
+  vc_->maxEngineTorque = setupTorque * Ratio();
   vc_->maxspeed = setupTopSpeed;
   hook_ = space_->world().addPreStepHook([this](float dt) { Tick(dt); });
 }
@@ -31,7 +31,7 @@ void VehiclePhysicsController::OnDestroy() {
 
 void VehiclePhysicsController::SetMaxEngineTorque(float t) {
   setupTorque = t;
-  if (vc_) vc_->maxEngineTorque = t;
+  if (vc_) vc_->maxEngineTorque = t * Ratio();
 }
 
 void VehiclePhysicsController::SetMaxSpeed(float s) {
@@ -48,7 +48,8 @@ void VehiclePhysicsController::Tick(float dt) {
     if (throttleRate <= 0.f || gas < throttle_) throttle_ = gas;
     else throttle_ = std::min(gas, throttle_ + throttleRate * dt);
     vc_->input.gas = throttle_;
-    vc_->input.brake = c01(in->brake);
+    // Engine braking fades out as the engine picks up.
+    vc_->input.brake = std::max(c01(in->brake), c01(releaseBrake) * (1.f - throttle_));
     vc_->input.steering = std::clamp(in->steering, -1.f, 1.f);
     vc_->input.boost = c01(in->boost);
     vc_->input.clutch = c01(in->clutch);

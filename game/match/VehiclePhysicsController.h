@@ -26,6 +26,13 @@ class VehiclePhysicsController : public engine::Component {
   // How fast the engine follows the gas pedal (share of full gas per second; 0 = at once).
   // Letting go cuts the engine at once.
   float throttleRate = 0.f;
+  // Gearing between the engine and the wheels: the wheels get the engine torque times this ratio.
+  // Torques (`setupTorque`, `maxEngineTorque`, the upgrades) stay engine torques in N m.
+  float gearRatio = 1.f;
+  // Engine braking: the share of the brake that holds the car while the gas is off (fading out
+  // as the engine picks up), so a car that lets go is dragged rather than coasting into a slack
+  // chain.
+  float releaseBrake = 0.f;
   float throttle() const { return throttle_; }
   // Wheel objects (front left, front right, rear left, rear right) that follow the wheels.
   std::vector<engine::Ref<engine::GameObject>> wheelObjects;
@@ -34,7 +41,7 @@ class VehiclePhysicsController : public engine::Component {
   void OnDestroy() override;
 
   engine::VehicleController* controller() { return vc_.get(); }
-  float maxEngineTorque() const { return vc_ ? vc_->maxEngineTorque : setupTorque; }
+  float maxEngineTorque() const { return vc_ ? vc_->maxEngineTorque / Ratio() : setupTorque; }
   void SetMaxEngineTorque(float t);
   float maxspeed() const { return vc_ ? vc_->maxspeed : setupTopSpeed; }
   void SetMaxSpeed(float s);
@@ -49,6 +56,7 @@ class VehiclePhysicsController : public engine::Component {
   engine::CustomInputManager* input() const { return input_.get(); }
 
  private:
+  float Ratio() const { return gearRatio > 0.f ? gearRatio : 1.f; }
   void Tick(float dt);
   std::shared_ptr<PhysicsSpace> space_;
   std::unique_ptr<engine::VehicleController> vc_;

@@ -89,6 +89,8 @@ GameObject* CarBody(Transform* parent, const json& c, bool player) {
   v->setupTopSpeed = Num(c, "topSpeed", 60.f);
   v->setupGrip = Num(d, "wheelGrip", 1.2f);
   v->throttleRate = Num(d, "throttleRate", 0.f);
+  v->gearRatio = Num(d, "gearRatio", 1.f);
+  v->releaseBrake = player ? Num(d, "releaseBrake", 0.f) : Num(d, "aiReleaseBrake", 0.f);
   GameObject* hull = Make("hull", car, {0.f, 0.25f, 0.f});
   MatchCollider::AddBox(hull, {wid, hei * 0.6f, len}, {});
   const char* wheelNames[4] = {"wheelFL", "wheelFR", "wheelRL", "wheelRR"};
@@ -213,6 +215,8 @@ ChainRope* Chain(GameObject* parent, const std::string& name, GameObject* hook, 
   rope->particleMass = Num(c, "particleMass", 2.f);
   rope->compliance = Num(c, "compliance", 5e-6f);
   rope->damping = Num(c, "damping", 1.f);
+  rope->iterations = c.value("iterations", 1);
+  rope->tensionSmoothing = Num(c, "tensionSmoothing", 0.f);
   rope->tearRate = c.value("tearRate", 1);
   rope->initialTearing = true;  // a chain on the no-tear layer still measures its tension
   rope->chainObjRenderer.linkScale = {30.f, 30.f, 30.f};  // the first chain type's size until the upgrades set it

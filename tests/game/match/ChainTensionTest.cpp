@@ -116,3 +116,30 @@ TEST(ChainTensionTest, RealRopeTearsOnlyPastTheResistance) {
     }
   }
 }
+
+// With a followed reading, a one-substep spike past the resistance does not tear, while a pull
+// that lasts past it does; the events follow the followed value, not the raw one.
+TEST(ChainTensionTest, FollowedReadingIgnoresASpikeButNotALastingPull) {
+  Rope rope = Rope::line({0, 0, 0}, {0, 0, 4}, 5, 1.f);
+  ChainTension ct;
+  ct.Attach(&rope);
+  ct.SetTearingEnabled(true);
+  ct.SetTearResistance(10000);
+  ct.smoothing = 0.1f;
+  ct.substepLength = [] { return 0.04f / 7.f; };
+  Counts n;
+  Wire(ct, n);
+  for (int s = 0; s < 200; ++s) ct.OnElementForce(1, -4000.f);  // settles at the steady pull
+  EXPECT_NEAR(ct.currentForceOnChain, 4000.f, 1.f);
+  ct.OnElementForce(1, -30000.f);  // one substep's spike
+  EXPECT_EQ(n.tear, 0);
+  EXPECT_LT(ct.currentForceOnChain, 10000.f);
+  EXPECT_GT(ct.currentForceOnChain, 4000.f);
+  int substeps = 0;
+  while (n.tear == 0 && substeps < 1000) {
+    ct.OnElementForce(1, -12000.f);  // a pull that lasts past the resistance
+    ++substeps;
+  }
+  EXPECT_EQ(n.tear, 1);
+  EXPECT_GT(substeps, 10);  // it took part of a time constant, not one substep
+}
