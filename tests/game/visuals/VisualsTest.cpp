@@ -138,6 +138,7 @@ TEST_F(VisualsTest, ChainTensionTintReachesTheDrawnLinkMaterial) {
 
   // A strain of 60% of the resistance on one element; tearing off afterwards freezes the tint.
   const float r = chain->tearResistance();
+  chain->tension().smoothing = 0.f;  // the raw reading: this checks the tint, not the filter
   chain->tension().OnElementForce(0, -0.6f * r);
   chain->SetTearingEnabled(false);
   Frames(1);
