@@ -83,7 +83,7 @@ class GLSceneRenderer {
 
   SceneRenderOptions opt_;
   GLShader lit_, depth_, sky_, fx_;
-  unsigned instVbo_ = 0, fxVao_ = 0, fxVbo_ = 0, emptyVao_ = 0;
+  unsigned instVbo_ = 0, fxVao_ = 0, fxVbo_ = 0;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   std::unordered_map<uint64_t, GpuMesh> meshes_;
   std::vector<Batch> batches_;
