@@ -4,6 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -124,11 +128,21 @@ void RenderFrame(benchmark::State& state, bool shadows, bool menu = true, bool m
   BuildScene(menu, meshes);
   Engine::Tick(1.0 / 60);
   uint8_t px[4];
+  // CPU time of the whole process (the driver's raster threads included), per frame: a steadier
+  // figure than wall time on a machine that is busy with other work.
+  auto processSeconds = [] {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+  };
+  double cpu0 = processSeconds();
   for (auto _ : state) {
     app->renderer().Render(app->width(), app->height());
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);  // waits for the frame to finish
     benchmark::DoNotOptimize(px[0]);
   }
+  double cpu1 = processSeconds();
+  state.counters["allThreadsCpuMs"] = (cpu1 - cpu0) * 1e3 / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
   auto& st = app->renderer().stats();
   state.counters["draws"] = st.drawCalls;
   state.counters["instances"] = st.instances;

@@ -12,6 +12,7 @@ Mesh::Mesh() : id_(g_nextMesh++) {}
 
 void Mesh::MarkChanged() {
   ++version_;
+  lods.clear();  // coarser copies of the old shape no longer match
   RecalculateBounds();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,16 @@ class Mesh {
   std::vector<uint32_t> indices;
 
   Vector3 boundsMin{}, boundsMax{};
+
+  // Optional coarser stand-ins for far away: the renderer draws lods[i].mesh instead of this mesh
+  // when the object's bounding sphere covers at most lods[i].maxScreenPixels pixels of screen
+  // height (list them from the finest to the coarsest). The shadow pass may use one step coarser.
+  // MarkChanged() drops them (they would show the old shape), so attach them after the last edit.
+  struct Lod {
+    std::shared_ptr<Mesh> mesh;
+    float maxScreenPixels = 0;
+  };
+  std::vector<Lod> lods;
 
   uint64_t id() const { return id_; }
   uint64_t version() const { return version_; }

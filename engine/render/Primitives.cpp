@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace engine {
 
@@ -231,16 +233,36 @@ std::shared_ptr<Mesh> Primitives::Shared(PrimitiveType type) {
   static std::array<std::shared_ptr<Mesh>, 9> cache;
   auto& slot = cache[static_cast<size_t>(type)];
   if (!slot) {
+    // Each shared mesh carries coarser stand-ins for when it is small on screen (bounding-sphere
+    // height in pixels); up close the full mesh keeps silhouettes round.
+    auto lod = [](std::shared_ptr<Mesh> full, std::initializer_list<std::pair<std::shared_ptr<Mesh>, float>> steps) {
+      for (auto& [m, px] : steps) full->lods.push_back({m, px});
+      return full;
+    };
     switch (type) {
       case PrimitiveType::Box: slot = Box(); break;
-      case PrimitiveType::RoundedBox: slot = RoundedBox({1, 1, 1}, 0.15f, 2); break;
-      case PrimitiveType::Cylinder: slot = Cylinder(0.5f, 1.f, 20); break;
-      case PrimitiveType::Sphere: slot = Sphere(0.5f, 20, 12); break;
-      case PrimitiveType::Capsule: slot = Capsule(0.5f, 2.f, 14); break;
+      case PrimitiveType::RoundedBox:
+        slot = lod(RoundedBox({1, 1, 1}, 0.15f, 2), {{RoundedBox({1, 1, 1}, 0.15f, 1), 90.f}, {Box(), 20.f}});
+        break;
+      case PrimitiveType::Cylinder:
+        slot = lod(Cylinder(0.5f, 1.f, 20), {{Cylinder(0.5f, 1.f, 14), 90.f}, {Cylinder(0.5f, 1.f, 10), 32.f}});
+        break;
+      case PrimitiveType::Sphere:
+        slot = lod(Sphere(0.5f, 20, 12), {{Sphere(0.5f, 14, 9), 140.f}, {Sphere(0.5f, 10, 7), 56.f}, {Sphere(0.5f, 8, 5), 24.f}});
+        break;
+      case PrimitiveType::Capsule:
+        slot = lod(Capsule(0.5f, 2.f, 14), {{Capsule(0.5f, 2.f, 10), 90.f}, {Capsule(0.5f, 2.f, 6), 30.f}});
+        break;
       case PrimitiveType::Plane: slot = Plane(); break;
       case PrimitiveType::Wedge: slot = Wedge(); break;
-      case PrimitiveType::Torus: slot = Torus(0.5f, 0.15f, 16, 8); break;
-      case PrimitiveType::ChainLink: slot = ChainLink(1.f, 0.5f, 0.12f, 14, 6); break;
+      case PrimitiveType::Torus:
+        slot = lod(Torus(0.5f, 0.15f, 16, 8), {{Torus(0.5f, 0.15f, 12, 6), 90.f}, {Torus(0.5f, 0.15f, 8, 4), 30.f}});
+        break;
+      case PrimitiveType::ChainLink:
+        slot = lod(ChainLink(1.f, 0.5f, 0.12f, 14, 6), {{ChainLink(1.f, 0.5f, 0.12f, 10, 5), 60.f},
+                                                        {ChainLink(1.f, 0.5f, 0.12f, 8, 4), 24.f},
+                                                        {ChainLink(1.f, 0.5f, 0.12f, 8, 3), 14.f}});
+        break;
     }
   }
   return slot;

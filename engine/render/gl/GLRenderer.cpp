@@ -3,6 +3,9 @@
 #include <epoxy/gl.h>
 
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/render/Camera.h"
 
@@ -21,6 +24,15 @@ GLRenderer::GLRenderer() = default;
 GLRenderer::~GLRenderer() = default;
 
 bool GLRenderer::Init(const GLRendererOptions& o) {
+#if defined(__GLIBC__)
+  // A software GL driver bins every triangle of a frame into freshly allocated blocks (tens of MB
+  // for a busy scene) and frees them when the frame is done. With the default trim threshold the C
+  // library hands that memory back to the system each frame and the next frame page-faults it all
+  // in again, which costs more than drawing. Keep it: the peak is reached again next frame anyway.
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_TOP_PAD, 16 << 20);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
   scene_ = std::make_unique<GLSceneRenderer>();
   ui_ = std::make_unique<GLUIRenderer>();
   SceneRenderOptions so;

@@ -1,11 +1,11 @@
 #include "engine/render/gl/GLSceneRenderer.h"
 
+#include "engine/render/gl/GLSceneShaders.h"
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <tuple>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -23,197 +23,11 @@
 namespace engine {
 
 namespace {
+using namespace scene_shaders;
 constexpr int kInstFloats = 20;  // mat4 + tint
-
-const char* kLitVS = R"(#version 300 es
-layout(location=0) in vec3 aPos;
-layout(location=1) in vec3 aNormal;
-layout(location=2) in vec4 aColor;
-layout(location=3) in vec4 iM0;
-layout(location=4) in vec4 iM1;
-layout(location=5) in vec4 iM2;
-layout(location=6) in vec4 iM3;
-layout(location=7) in vec4 iTint;
-uniform mat4 uViewProj;
-uniform mat4 uLightVP;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec4 vShadow;
-void main() {
-  mat4 M = mat4(iM0, iM1, iM2, iM3);
-  vec4 w = M * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = mat3(M) * aNormal;
-  vColor = aColor * iTint;
-  vShadow = uLightVP * vec4(w.xyz + normalize(vNormal) * 0.04, 1.0);
-  gl_Position = uViewProj * w;
-}
-)";
-
-const char* kLitFS = R"(#version 300 es
-precision highp float;
-precision highp sampler2DShadow;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec4 vShadow;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform vec2 uSurface;  // smoothness, rim
-uniform int uUnlit;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbSky;
-uniform vec3 uAmbGround;
-uniform vec3 uCamPos;
-uniform int uFogMode;
-uniform vec3 uFogParams;  // density, start, end
-uniform vec3 uFogColor;
-uniform int uShadows;
-uniform float uShadowStrength;
-uniform float uShadowTexel;
-uniform sampler2DShadow uShadowMap;
-out vec4 fragColor;
-float shadowAt() {
-  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-  float s = 0.0;
-  float t = uShadowTexel;
-  s += texture(uShadowMap, vec3(p.xy + vec2(-t, -t), p.z - 0.0015));
-  s += texture(uShadowMap, vec3(p.xy + vec2( t, -t), p.z - 0.0015));
-  s += texture(uShadowMap, vec3(p.xy + vec2(-t,  t), p.z - 0.0015));
-  s += texture(uShadowMap, vec3(p.xy + vec2( t,  t), p.z - 0.0015));
-  return s * 0.25;
-}
-void main() {
-  vec4 base = uColor * vColor;
-  vec3 col;
-  if (uUnlit == 1) {
-    col = base.rgb;
-  } else {
-    vec3 N = normalize(vNormal);
-    vec3 L = -uLightDir;
-    vec3 V = normalize(uCamPos - vWorld);
-    float ndl = dot(N, L);
-    float wrap = clamp((ndl + 0.25) / 1.25, 0.0, 1.0);
-    float sh = 1.0;
-    if (uShadows == 1 && ndl > 0.0) sh = mix(1.0, shadowAt(), uShadowStrength);
-    else if (uShadows == 1) sh = 1.0 - uShadowStrength * 0.5;
-    vec3 hemi = mix(uAmbGround, uAmbSky, N.y * 0.5 + 0.5);
-    vec3 diffuse = base.rgb * (hemi + uLightColor * wrap * sh);
-    vec3 H = normalize(L + V);
-    float smoothness = uSurface.x;
-    float spec = pow(max(dot(N, H), 0.0), mix(8.0, 128.0, smoothness)) * smoothness * 0.55 * sh;
-    float rim = pow(1.0 - max(dot(N, V), 0.0), 3.0) * uSurface.y;
-    col = diffuse + uLightColor * spec + hemi * rim;
-  }
-  col += uEmission;
-  if (uFogMode >= 0) {
-    float d = length(uCamPos - vWorld);
-    float f = 1.0;
-    if (uFogMode == 0) f = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-3), 0.0, 1.0);
-    else if (uFogMode == 1) f = exp(-uFogParams.x * d);
-    else f = exp(-(uFogParams.x * d) * (uFogParams.x * d));
-    col = mix(uFogColor, col, clamp(f, 0.0, 1.0));
-  }
-  fragColor = vec4(col, base.a);
-}
-)";
-
-const char* kDepthVS = R"(#version 300 es
-layout(location=0) in vec3 aPos;
-layout(location=3) in vec4 iM0;
-layout(location=4) in vec4 iM1;
-layout(location=5) in vec4 iM2;
-layout(location=6) in vec4 iM3;
-uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * (mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0)); }
-)";
-const char* kDepthFS = R"(#version 300 es
-precision mediump float;
-out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
-)";
-
-const char* kSkyVS = R"(#version 300 es
-out vec2 vNdc;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
-  gl_Position = vec4(p, 0.99999, 1.0);
-}
-)";
-const char* kSkyFS = R"(#version 300 es
-precision highp float;
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCamPos;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-out vec4 fragColor;
-void main() {
-  vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(p.xyz / p.w - uCamPos);
-  float t = dir.y;
-  vec3 col = t > 0.0 ? mix(uHorizon, uTop, pow(smoothstep(0.0, 0.45, t), 0.6)) : mix(uHorizon, uGround, smoothstep(0.0, -0.25, t));
-  float sun = max(dot(dir, -uSunDir), 0.0);
-  col += uSunColor * (pow(sun, 256.0) * 0.6 + pow(sun, 12.0) * 0.12);
-  fragColor = vec4(col, 1.0);
-}
-)";
-
-const char* kFxVS = R"(#version 300 es
-layout(location=0) in vec3 aPos;
-layout(location=1) in vec2 aUV;
-layout(location=2) in vec4 aColor;
-layout(location=3) in float aLook;
-uniform mat4 uViewProj;
-out vec2 vUV;
-out vec4 vColor;
-out vec3 vWorld;
-flat out float vLook;
-void main() {
-  vUV = aUV; vColor = aColor; vLook = aLook; vWorld = aPos;
-  gl_Position = uViewProj * vec4(aPos, 1.0);
-}
-)";
-const char* kFxFS = R"(#version 300 es
-precision highp float;
-in vec2 vUV;
-in vec4 vColor;
-in vec3 vWorld;
-flat in float vLook;
-uniform int uAdditive;
-uniform int uFogMode;
-uniform vec3 uFogParams;
-uniform vec3 uFogColor;
-uniform vec3 uCamPos;
-out vec4 fragColor;
-void main() {
-  vec2 q = vUV * 2.0 - 1.0;
-  float r = length(q);
-  float a = 1.0;
-  int look = int(vLook + 0.5);
-  if (look == 0) a = pow(clamp(1.0 - r, 0.0, 1.0), 1.4);
-  else if (look == 1) a = 1.0;
-  else if (look == 2) a = clamp(exp(-r * r * 7.0) + max(0.0, 1.0 - abs(q.x) * 9.0) * max(0.0, 1.0 - abs(q.y)) * 0.6 + max(0.0, 1.0 - abs(q.y) * 9.0) * max(0.0, 1.0 - abs(q.x)) * 0.6, 0.0, 1.0);
-  vec4 c = vColor;
-  c.a *= a;
-  if (c.a < 0.003) discard;
-  vec3 col = c.rgb;
-  if (uFogMode >= 0 && uAdditive == 0) {
-    float d = length(uCamPos - vWorld);
-    float f = uFogMode == 0 ? clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-3), 0.0, 1.0)
-            : (uFogMode == 1 ? exp(-uFogParams.x * d) : exp(-(uFogParams.x * d) * (uFogParams.x * d)));
-    col = mix(uFogColor, col, f);
-  }
-  fragColor = vec4(col * c.a, uAdditive == 1 ? 0.0 : c.a);
-}
-)";
+// Meshes up to this size are transformed on the CPU and drawn together (see Batch).
+constexpr size_t kMergeMaxVertices = 400;
+constexpr float kMinShadowCasterPixels = 8.f;
 
 void SetFogUniforms(const GLShader& s) {
   int mode = -1;
@@ -254,9 +68,14 @@ GLSceneRenderer::~GLSceneRenderer() {
     glDeleteBuffers(1, &g.ibo);
   }
   if (instVbo_) glDeleteBuffers(1, &instVbo_);
+  if (mergedVbo_) glDeleteBuffers(1, &mergedVbo_);
+  if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
+  if (skyIbo_) glDeleteBuffers(1, &skyIbo_);
+  if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+  if (mergedIbo_) glDeleteBuffers(1, &mergedIbo_);
+  if (mergedVao_) glDeleteVertexArrays(1, &mergedVao_);
   if (fxVbo_) glDeleteBuffers(1, &fxVbo_);
   if (fxVao_) glDeleteVertexArrays(1, &fxVao_);
-  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
 }
@@ -269,7 +88,6 @@ bool GLSceneRenderer::Init(const SceneRenderOptions& o) {
   lit_.Use();
   glUniform1i(lit_.Uniform("uShadowMap"), 2);
   glGenBuffers(1, &instVbo_);
-  glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &fxVao_);
   glGenBuffers(1, &fxVbo_);
   glBindVertexArray(fxVao_);
@@ -282,6 +100,46 @@ bool GLSceneRenderer::Init(const SceneRenderOptions& o) {
                           reinterpret_cast<const void*>(off));
     off += static_cast<size_t>(comps[i]) * sizeof(float);
   }
+  glBindVertexArray(0);
+  {
+    // Sky grid in NDC: finer rows than columns, since the gradient runs up the screen.
+    const int cols = 12, rows = 36;
+    std::vector<float> v;
+    std::vector<uint16_t> idx;
+    for (int r = 0; r <= rows; ++r)
+      for (int c = 0; c <= cols; ++c) {
+        v.push_back(-1.f + 2.f * static_cast<float>(c) / cols);
+        v.push_back(-1.f + 2.f * static_cast<float>(r) / rows);
+      }
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < cols; ++c) {
+        uint16_t i0 = static_cast<uint16_t>(r * (cols + 1) + c), i1 = static_cast<uint16_t>(i0 + 1);
+        uint16_t i2 = static_cast<uint16_t>(i0 + cols + 1), i3 = static_cast<uint16_t>(i2 + 1);
+        idx.insert(idx.end(), {i0, i1, i3, i0, i3, i2});
+      }
+    skyIndexCount_ = static_cast<int>(idx.size());
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glGenBuffers(1, &skyIbo_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)), idx.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+  }
+  glGenVertexArrays(1, &mergedVao_);
+  glGenBuffers(1, &mergedVbo_);
+  glGenBuffers(1, &mergedIbo_);
+  glBindVertexArray(mergedVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, mergedVbo_);
+  for (int i = 0; i < 3; ++i) glEnableVertexAttribArray(static_cast<GLuint>(i));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 40, reinterpret_cast<const void*>(0));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 40, reinterpret_cast<const void*>(12));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 40, reinterpret_cast<const void*>(24));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedIbo_);
   glBindVertexArray(0);
 
   glGenTextures(1, &shadowTex_);
@@ -353,92 +211,234 @@ void GLSceneRenderer::BindInstances(GpuMesh& g, size_t first) {
   }
 }
 
-void GLSceneRenderer::CollectBatches(const Matrix4x4& viewProj, const Matrix4x4* lightVP) {
+namespace {
+// The level of detail for an object whose bounding sphere is `px` pixels tall on screen, and one
+// step coarser for the shadow map (whose texels are larger than screen pixels at these ranges).
+void PickLod(const std::shared_ptr<Mesh>& full, float px, const std::shared_ptr<Mesh>*& main,
+             const std::shared_ptr<Mesh>*& shadow) {
+  const auto& lods = full->lods;
+  size_t level = 0;
+  while (level < lods.size() && lods[level].mesh && !lods[level].mesh->indices.empty() && px <= lods[level].maxScreenPixels)
+    ++level;
+  main = level == 0 ? &full : &lods[level - 1].mesh;
+  size_t sl = std::min(level + 1, lods.size());
+  while (sl > level && (!lods[sl - 1].mesh || lods[sl - 1].mesh->indices.empty())) --sl;
+  shadow = sl == 0 ? &full : &lods[sl - 1].mesh;
+}
+float MaxAxisScale(const Matrix4x4& M) {
+  float best = 0;
+  for (int c = 0; c < 3; ++c) {
+    const float* k = M.m + c * 4;
+    best = std::max(best, k[0] * k[0] + k[1] * k[1] + k[2] * k[2]);
+  }
+  return std::sqrt(best);
+}
+}  // namespace
+
+void GLSceneRenderer::AppendMerged(const Item& it, bool toMain) {
+  const Mesh& m = **it.mesh;
+  const float* M = it.world.m;
+  uint32_t base = static_cast<uint32_t>(mergedVerts_.size() / 10);
+  bool hasN = m.normals.size() == m.vertices.size(), hasC = m.colors.size() == m.vertices.size();
+  size_t at = mergedVerts_.size();
+  mergedVerts_.resize(at + m.vertices.size() * 10);
+  float* out = mergedVerts_.data() + at;
+  for (size_t i = 0; i < m.vertices.size(); ++i, out += 10) {
+    const Vector3& p = m.vertices[i];
+    Vector3 n = hasN ? m.normals[i] : Vector3{0, 1, 0};
+    Color c = hasC ? m.colors[i] : Color::white();
+    out[0] = M[0] * p.x + M[4] * p.y + M[8] * p.z + M[12];
+    out[1] = M[1] * p.x + M[5] * p.y + M[9] * p.z + M[13];
+    out[2] = M[2] * p.x + M[6] * p.y + M[10] * p.z + M[14];
+    out[3] = M[0] * n.x + M[4] * n.y + M[8] * n.z;
+    out[4] = M[1] * n.x + M[5] * n.y + M[9] * n.z;
+    out[5] = M[2] * n.x + M[6] * n.y + M[10] * n.z;
+    out[6] = c.r * it.tint.r;
+    out[7] = c.g * it.tint.g;
+    out[8] = c.b * it.tint.b;
+    out[9] = c.a * it.tint.a;
+  }
+  if (toMain)
+    for (uint32_t k : m.indices) mergedIdx_.push_back(base + k);
+  if (it.cast)
+    for (uint32_t k : m.indices) shadowIdx_.push_back(base + k);
+}
+
+void GLSceneRenderer::CollectBatches(const Camera& cam, int screenH, const Matrix4x4& viewProj, const Matrix4x4* lightVP) {
   batches_.clear();
   instData_.clear();
+  items_.clear();
+  mergedVerts_.clear();
+  mergedIdx_.clear();
+  shadowIdx_.clear();
   Plane planes[6], lplanes[6];
   FrustumPlanes(viewProj, planes);
   if (lightVP) FrustumPlanes(*lightVP, lplanes);
-  // Group by mesh, material and shadow casting; transparent materials go last.
-  using Key = std::tuple<bool, uint64_t, uint64_t, bool, bool>;
-  struct Group {
-    std::shared_ptr<Mesh> mesh;
-    std::shared_ptr<Material> mat;
-    bool cast;
-    bool main;
-    std::vector<Matrix4x4> own;
-    std::vector<Color> tints;
+  const Vector3 camPos = cam.gameObject()->transform()->position();
+  // Pixels of screen height per world unit at distance 1.
+  const float pxPerUnit = static_cast<float>(screenH) / (2.f * std::tan(cam.fieldOfView * 0.5f * 0.0174533f));
+
+  // Culls one placement against the camera and the light, picks its detail and queues it.
+  auto add = [&](const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& mat, bool castShadows,
+                 const Matrix4x4& M, Color tint) {
+    const Mesh& m = *mesh;
+    Vector3 bc = (m.boundsMin + m.boundsMax) * 0.5f;
+    float br = (m.boundsMax - m.boundsMin).magnitude() * 0.5f * MaxAxisScale(M);
+    Vector3 wc = M.MultiplyPoint3x4(bc);
+    bool inMain = SphereVisible(planes, wc, br);
+    bool inShadow = lightVP && castShadows && !mat->transparent && SphereVisible(lplanes, wc, br);
+    if (!inMain && !inShadow) {
+      ++stats_.culled;
+      return;
+    }
+    float dist = (wc - camPos).magnitude();
+    float px = 2.f * br * pxPerUnit / std::max(dist - br, 0.05f);
+    // A caster only a few pixels big leaves a shadow too small to see (and fogged): skip it.
+    if (inShadow && px < kMinShadowCasterPixels) {
+      inShadow = false;
+      if (!inMain) {
+        ++stats_.culled;
+        return;
+      }
+    }
+    Item it{};
+    PickLod(mesh, px, it.mesh, it.shadowMesh);
+    it.material = &mat;
+    it.transparent = mat->transparent;
+    it.cast = inShadow;
+    it.main = inMain;
+    it.merged = (*it.mesh)->vertices.size() <= kMergeMaxVertices;
+    if (it.merged) it.shadowMesh = it.mesh;  // shares the transformed vertices
+    it.distance = dist;
+    it.world = M;
+    it.tint = tint;
+    items_.push_back(it);
   };
-  std::map<Key, Group> groups;
-  std::vector<Matrix4x4> worlds;
-  worlds.reserve(RendererRegistry<MeshRenderer>::All().size());
   for (MeshRenderer* r : RendererRegistry<MeshRenderer>::All()) {
     if (!r->isActiveAndEnabled() || !r->sharedMaterial) continue;
     MeshFilter* f = r->filter();
     if (!f || !f->mesh || f->mesh->indices.empty()) continue;
     const Transform* t = r->gameObject()->transform();
-    Vector3 s = t->lossyScale();
-    Matrix4x4 M = Matrix4x4::TRS(t->position(), t->rotation(), s);
-    const Mesh& mesh = *f->mesh;
-    Vector3 bc = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
-    float br = (mesh.boundsMax - mesh.boundsMin).magnitude() * 0.5f *
-               std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-    Vector3 wc = M.MultiplyPoint3x4(bc);
-    bool inMain = SphereVisible(planes, wc, br);
-    bool inShadow = lightVP && r->castShadows && !r->sharedMaterial->transparent && SphereVisible(lplanes, wc, br);
-    if (!inMain && !inShadow) {
-      ++stats_.culled;
-      continue;
-    }
-    Key k{r->sharedMaterial->transparent, f->mesh->id(), r->sharedMaterial->id(), inShadow, inMain};
-    Group& g = groups[k];
-    if (!g.mesh) {
-      g.mesh = f->mesh;
-      g.mat = r->sharedMaterial;
-      g.cast = inShadow;
-      g.main = inMain;
-    }
-    g.own.push_back(M);
-    g.tints.push_back(Color::white());
+    add(f->mesh, r->sharedMaterial, r->castShadows, Matrix4x4::TRS(t->position(), t->rotation(), t->lossyScale()),
+        Color::white());
   }
   for (InstancedRenderer* ir : RendererRegistry<InstancedRenderer>::All()) {
-    if (!ir->isActiveAndEnabled() || !ir->mesh || !ir->material || ir->count() == 0) continue;
-    bool cast = lightVP && ir->castShadows && !ir->material->transparent;
-    Key k{ir->material->transparent, ir->mesh->id(), ir->material->id(), cast, true};
-    Group& g = groups[k];
-    if (!g.mesh) {
-      g.mesh = ir->mesh;
-      g.mat = ir->material;
-      g.cast = cast;
-      g.main = true;
-    }
+    if (!ir->isActiveAndEnabled() || !ir->mesh || !ir->material || ir->count() == 0 || ir->mesh->indices.empty()) continue;
     const Transform* t = ir->gameObject()->transform();
     Matrix4x4 parent = ir->worldSpace ? Matrix4x4::Identity() : Matrix4x4::TRS(t->position(), t->rotation(), t->lossyScale());
-    for (size_t i = 0; i < ir->count(); ++i) {
-      g.own.push_back(ir->worldSpace ? ir->matrices()[i] : parent * ir->matrices()[i]);
-      g.tints.push_back(i < ir->tints().size() ? ir->tints()[i] : Color::white());
+    const auto& mats = ir->matrices();
+    const auto& tints = ir->tints();
+    for (size_t i = 0; i < mats.size(); ++i)
+      add(ir->mesh, ir->material, ir->castShadows, ir->worldSpace ? mats[i] : parent * mats[i],
+          i < tints.size() ? tints[i] : Color::white());
+  }
+
+  // Batches: merged objects by material, instanced ones by mesh + material + passes. Opaque
+  // objects run front to back so the depth test rejects hidden pixels before they are shaded;
+  // transparent ones back to front so they blend in order.
+  order_.resize(items_.size());
+  for (size_t i = 0; i < items_.size(); ++i) order_[i] = static_cast<uint32_t>(i);
+  auto groupLess = [&](const Item& a, const Item& b) {
+    if (a.transparent != b.transparent) return !a.transparent;
+    if (a.merged != b.merged) return a.merged;
+    if (a.material->get() != b.material->get()) return a.material->get() < b.material->get();
+    if (a.merged) return false;
+    if (a.mesh->get() != b.mesh->get()) return a.mesh->get() < b.mesh->get();
+    if (a.shadowMesh->get() != b.shadowMesh->get()) return a.shadowMesh->get() < b.shadowMesh->get();
+    if (a.cast != b.cast) return a.cast;
+    return a.main && !b.main;
+  };
+  std::sort(order_.begin(), order_.end(), [&](uint32_t ia, uint32_t ib) {
+    const Item &a = items_[ia], &b = items_[ib];
+    if (groupLess(a, b)) return true;
+    if (groupLess(b, a)) return false;
+    if (a.distance != b.distance) return a.transparent ? a.distance > b.distance : a.distance < b.distance;
+    return ia < ib;
+  });
+  for (size_t k = 0; k < order_.size(); ++k) {
+    const Item& it = items_[order_[k]];
+    if (it.merged && !it.main) {
+      AppendMerged(it, false);  // a shadow caster out of view
+      continue;
+    }
+    bool fresh = batches_.empty() || k == 0 || groupLess(items_[order_[k - 1]], it) ||
+                 (it.merged && !items_[order_[k - 1]].main);
+    if (fresh && it.merged && !batches_.empty() && batches_.back().merged && batches_.back().drawMain &&
+        batches_.back().material.get() == it.material->get())
+      fresh = false;  // the run was only interrupted by out-of-view casters
+    if (fresh) {
+      Batch b;
+      b.mesh = *it.mesh;
+      b.shadowMesh = *it.shadowMesh;
+      b.material = *it.material;
+      b.castShadows = it.merged ? false : it.cast;
+      b.drawMain = it.main;
+      b.merged = it.merged;
+      b.nearest = it.distance;
+      b.first = instData_.size() / kInstFloats;
+      b.firstIndex = mergedIdx_.size();
+      batches_.push_back(std::move(b));
+    }
+    Batch& b = batches_.back();
+    ++b.count;
+    b.nearest = std::min(b.nearest, it.distance);
+    if (it.merged) {
+      AppendMerged(it, true);
+      b.indexCount = mergedIdx_.size() - b.firstIndex;
+    } else {
+      instData_.insert(instData_.end(), it.world.m, it.world.m + 16);
+      instData_.insert(instData_.end(), {it.tint.r, it.tint.g, it.tint.b, it.tint.a});
     }
   }
-  for (auto& [k, g] : groups) {
+  // Every merged shadow caster goes into the shadow map in one call.
+  if (!shadowIdx_.empty()) {
     Batch b;
-    b.mesh = g.mesh;
-    b.material = g.mat;
-    b.castShadows = g.cast;
-    b.drawMain = g.main;
-    b.first = instData_.size() / kInstFloats;
-    b.count = g.own.size();
-    for (size_t i = 0; i < g.own.size(); ++i) {
-      instData_.insert(instData_.end(), g.own[i].m, g.own[i].m + 16);
-      const Color& c = g.tints[i];
-      instData_.insert(instData_.end(), {c.r, c.g, c.b, c.a});
-    }
+    b.material = items_.front().material ? *items_.front().material : nullptr;
+    b.castShadows = true;
+    b.drawMain = false;
+    b.merged = true;
+    b.firstIndex = mergedIdx_.size();
+    b.indexCount = shadowIdx_.size();
+    mergedIdx_.insert(mergedIdx_.end(), shadowIdx_.begin(), shadowIdx_.end());
     batches_.push_back(std::move(b));
   }
-  glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instData_.size() * sizeof(float)), instData_.data(), GL_STREAM_DRAW);
+  // Opaque batches by their nearest object; transparent ones stay after them.
+  auto firstTransparent = std::find_if(batches_.begin(), batches_.end(),
+                                       [](const Batch& b) { return b.drawMain && b.material->transparent; });
+  std::stable_sort(batches_.begin(), firstTransparent, [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+  if (!instData_.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instData_.size() * sizeof(float)), instData_.data(), GL_STREAM_DRAW);
+  }
+  if (!mergedIdx_.empty()) {
+    glBindVertexArray(mergedVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, mergedVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergedVerts_.size() * sizeof(float)), mergedVerts_.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergedIdx_.size() * sizeof(uint32_t)), mergedIdx_.data(),
+                 GL_STREAM_DRAW);
+    glBindVertexArray(0);
+  }
 }
 
-void GLSceneRenderer::DrawBatches(bool shadowPass, const Matrix4x4& viewProj, const Matrix4x4& lightVP, const Camera& cam) {
+void GLSceneRenderer::DrawMerged(const Batch& b) {
+  glBindVertexArray(mergedVao_);
+  // Placement and tint are already applied: the instance inputs read as identity and white.
+  glVertexAttrib4f(3, 1, 0, 0, 0);
+  glVertexAttrib4f(4, 0, 1, 0, 0);
+  glVertexAttrib4f(5, 0, 0, 1, 0);
+  glVertexAttrib4f(6, 0, 0, 0, 1);
+  glVertexAttrib4f(7, 1, 1, 1, 1);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(b.firstIndex * sizeof(uint32_t)));
+}
+
+void GLSceneRenderer::DrawBatches(Pass pass, const Matrix4x4& viewProj, const Matrix4x4& lightVP, const Camera& cam) {
+  const bool shadowPass = pass == Pass::Shadow;
+  bool any = false;
+  for (const Batch& b : batches_)
+    if (shadowPass ? b.castShadows : (b.drawMain && b.material->transparent == (pass == Pass::Transparent))) any = true;
+  if (!any) return;
   const GLShader& s = shadowPass ? depth_ : lit_;
   s.Use();
   glUniformMatrix4fv(s.Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
@@ -462,14 +462,17 @@ void GLSceneRenderer::DrawBatches(bool shadowPass, const Matrix4x4& viewProj, co
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
+    SetFogUniforms(s);
   }
   int uColor = s.Uniform("uColor"), uEm = s.Uniform("uEmission"), uSurf = s.Uniform("uSurface"),
       uUnlit = s.Uniform("uUnlit");
   int fogLoc = s.Uniform("uFogMode");
+  const int sceneFog = RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) : -1;
   bool blending = false;
   for (Batch& b : batches_) {
     if (shadowPass ? !b.castShadows : !b.drawMain) continue;
-    GpuMesh* g = Upload(b.mesh);
+    if (!shadowPass && b.material->transparent != (pass == Pass::Transparent)) continue;
+    GpuMesh* g = b.merged ? nullptr : Upload(shadowPass ? b.shadowMesh : b.mesh);
     if (!shadowPass) {
       const Material& m = *b.material;
       if (m.transparent && !blending) {
@@ -482,13 +485,16 @@ void GLSceneRenderer::DrawBatches(bool shadowPass, const Matrix4x4& viewProj, co
       glUniform3f(uEm, m.emission.r, m.emission.g, m.emission.b);
       glUniform2f(uSurf, m.smoothness, m.rimLight);
       glUniform1i(uUnlit, m.unlit ? 1 : 0);
-      if (m.receiveFog) SetFogUniforms(s);
-      else glUniform1i(fogLoc, -1);
+      glUniform1i(fogLoc, m.receiveFog ? sceneFog : -1);
       stats_.instances += static_cast<int>(b.count);
-      stats_.triangles += g->indexCount / 3 * static_cast<int>(b.count);
+      stats_.triangles += b.merged ? static_cast<int>(b.indexCount / 3) : g->indexCount / 3 * static_cast<int>(b.count);
     }
-    BindInstances(*g, b.first);
-    glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    if (b.merged) {
+      DrawMerged(b);
+    } else {
+      BindInstances(*g, b.first);
+      glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    }
     ++stats_.drawCalls;
   }
   glBindVertexArray(0);
@@ -515,9 +521,9 @@ void GLSceneRenderer::DrawSky(const Camera& cam, const Matrix4x4& viewProj) {
   Color lc = light ? light->color : Color(0, 0, 0, 1);
   glUniform3f(sky_.Uniform("uSunDir"), ld.x, ld.y, ld.z);
   glUniform3f(sky_.Uniform("uSunColor"), lc.r, lc.g, lc.b);
-  glBindVertexArray(emptyVao_);
+  glBindVertexArray(skyVao_);
   glDepthMask(GL_FALSE);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_SHORT, nullptr);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   ++stats_.drawCalls;
@@ -639,7 +645,7 @@ void GLSceneRenderer::Render(const Camera& cam, int w, int h, bool first) {
     Matrix4x4 lview = Matrix4x4::Scale({1, 1, -1}) * lightToWorld.Inverse();
     lightVP = Matrix4x4::Ortho(-R, R, -R, R, 0.1f, R * 4) * lview;
   }
-  CollectBatches(vp, shadows ? &lightVP : nullptr);
+  CollectBatches(cam, h, vp, shadows ? &lightVP : nullptr);
   if (shadows) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, opt_.shadowMapSize, opt_.shadowMapSize);
@@ -648,8 +654,12 @@ void GLSceneRenderer::Render(const Camera& cam, int w, int h, bool first) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.f);
-    glDisable(GL_CULL_FACE);
-    DrawBatches(true, lightVP, lightVP, cam);
+    // Only faces towards the light can be the nearest surface of a closed mesh, so the others
+    // need not be drawn (the depth map comes out the same at half the triangles).
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    DrawBatches(Pass::Shadow, lightVP, lightVP, cam);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));
   }
@@ -666,11 +676,17 @@ void GLSceneRenderer::Render(const Camera& cam, int w, int h, bool first) {
   } else {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  if (cam.clearFlags == Camera::ClearFlags::Sky) DrawSky(cam, vp);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
-  DrawBatches(false, vp, lightVP, cam);
+  DrawBatches(Pass::Opaque, vp, lightVP, cam);
+  // The sky goes behind everything opaque, so only the pixels left uncovered pay for it.
+  if (cam.clearFlags == Camera::ClearFlags::Sky) {
+    glDisable(GL_CULL_FACE);
+    DrawSky(cam, vp);
+    glEnable(GL_CULL_FACE);
+  }
+  DrawBatches(Pass::Transparent, vp, lightVP, cam);
   glDisable(GL_CULL_FACE);
   DrawLinesAndParticles(cam, vp);
   glFrontFace(GL_CCW);

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/render/Matrix4x4.h"
 #include "engine/render/gl/GLShader.h"
 
@@ -45,16 +46,36 @@ class GLSceneRenderer {
     std::weak_ptr<Mesh> source;
     uint64_t lastFrame = 0;
   };
+  // One draw call: either instances of one GPU mesh, or a run of small objects that were
+  // transformed on the CPU into the frame's merged buffer (software GL pays per instance, so
+  // hundreds of small objects are far cheaper as one long triangle list).
   struct Batch {
-    std::shared_ptr<Mesh> mesh;
+    std::shared_ptr<Mesh> mesh;        // the level of detail drawn in the main pass
+    std::shared_ptr<Mesh> shadowMesh;  // the (coarser) one drawn into the shadow map
     std::shared_ptr<Material> material;
     bool castShadows = true;
     bool drawMain = true;
-    size_t first = 0, count = 0;  // in instance floats / 20
+    bool merged = false;
+    float nearest = 0;            // distance of the closest instance, for front-to-back order
+    size_t first = 0, count = 0;  // instances: in instance floats / 20; merged: objects drawn
+    size_t firstIndex = 0, indexCount = 0;  // merged: range in the merged index buffer
   };
+  // One object or instance to draw this frame.
+  struct Item {
+    const std::shared_ptr<Mesh>* mesh;
+    const std::shared_ptr<Mesh>* shadowMesh;
+    const std::shared_ptr<Material>* material;
+    bool transparent, cast, main, merged;
+    float distance;
+    Matrix4x4 world;
+    Color tint;
+  };
+  void AppendMerged(const Item& it, bool toMain);
+  void DrawMerged(const Batch& b);
+  enum class Pass { Shadow, Opaque, Transparent };
   GpuMesh* Upload(const std::shared_ptr<Mesh>& m);
-  void CollectBatches(const Matrix4x4& viewProj, const Matrix4x4* lightVP);
-  void DrawBatches(bool shadowPass, const Matrix4x4& viewProj, const Matrix4x4& lightVP, const Camera& cam);
+  void CollectBatches(const Camera& cam, int screenH, const Matrix4x4& viewProj, const Matrix4x4* lightVP);
+  void DrawBatches(Pass pass, const Matrix4x4& viewProj, const Matrix4x4& lightVP, const Camera& cam);
   void BindInstances(GpuMesh& g, size_t first);
   void DrawSky(const Camera& cam, const Matrix4x4& viewProj);
   void DrawLinesAndParticles(const Camera& cam, const Matrix4x4& viewProj);
@@ -62,10 +83,17 @@ class GLSceneRenderer {
 
   SceneRenderOptions opt_;
   GLShader lit_, depth_, sky_, fx_;
-  unsigned instVbo_ = 0, fxVao_ = 0, fxVbo_ = 0, emptyVao_ = 0;
+  unsigned instVbo_ = 0, fxVao_ = 0, fxVbo_ = 0;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   std::unordered_map<uint64_t, GpuMesh> meshes_;
   std::vector<Batch> batches_;
+  std::vector<Item> items_;
+  std::vector<float> mergedVerts_;
+  std::vector<uint32_t> mergedIdx_, shadowIdx_;
+  unsigned skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
+  int skyIndexCount_ = 0;
+  unsigned mergedVao_ = 0, mergedVbo_ = 0, mergedIbo_ = 0;
+  std::vector<uint32_t> order_;
   std::vector<float> instData_;
   std::vector<float> fxData_;
   uint64_t frame_ = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -42,7 +43,10 @@ void main() {
 }
 )";
 
-const char* kFS = R"(#version 300 es
+// One program per shape kind (and with or without a fill mask): software GL runs every branch
+// of a shader for every pixel, so an all-in-one shader would pay for all shapes everywhere.
+// KIND: 0 rounded rect, 1 ellipse, 2 texture, 3 glyph, 4 soft shadow.
+const char* kFSBody = R"(
 precision highp float;
 in vec2 vLocal;
 in vec2 vUV;
@@ -59,11 +63,11 @@ float sdRound(vec2 p, vec2 b, float r) {
   return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 void main() {
-  int kind = int(vShape.x + 0.5);
   vec2 hs = max(vShape.yz, vec2(1e-4));
   float rad = vShape.w;
+#if FILL
   int fm = int(vFill.x + 0.5);
-  if (fm > 0) {
+  {
     vec2 t = vLocal / (2.0 * hs) + 0.5;
     int org = int(vFill.z + 0.5);
     float amt = vFill.y;
@@ -78,10 +82,16 @@ void main() {
       if (amt < 1.0 && rel > amt) discard;
     }
   }
+#endif
   vec4 c = vColor;
   float alpha = 1.0;
-  if (kind == 0 || kind == 1) {
-    float d = kind == 0 ? sdRound(vLocal, hs, rad) : (length(vLocal / hs) - 1.0) * min(hs.x, hs.y);
+#if KIND == 0 || KIND == 1
+  {
+#if KIND == 0
+    float d = sdRound(vLocal, hs, rad);
+#else
+    float d = (length(vLocal / hs) - 1.0) * min(hs.x, hs.y);
+#endif
     float aa = max(fwidth(d), 1e-4);
     alpha = clamp(0.5 - d / aa, 0.0, 1.0);
     c.rgb *= 1.0 + vExtra.z * clamp(vLocal.y / hs.y, -1.0, 1.0);
@@ -89,15 +99,21 @@ void main() {
       float inner = clamp(0.5 - (d + vExtra.y) / aa, 0.0, 1.0);
       c = mix(vec4(vColor2.rgb, vColor2.a * vColor.a), c, inner);
     }
-  } else if (kind == 4) {
+  }
+#elif KIND == 4
+  {
     float blur = max(vExtra.x, 0.001);
     float d = sdRound(vLocal, hs, rad);
     alpha = 1.0 - smoothstep(-blur * 0.6, blur, d);
-  } else if (kind == 2) {
+  }
+#elif KIND == 2
+  {
     vec4 t = texture(uTex, vUV);
     fragColor = t * vec4(c.rgb, 1.0) * c.a;
     return;
-  } else if (kind == 3) {
+  }
+#elif KIND == 3
+  {
     float s = texture(uGlyphs, vUV).r;
     float edge = vExtra.x;
     float w = max(fwidth(s) * 0.7, 1e-3);
@@ -112,11 +128,17 @@ void main() {
       alpha = a;
     }
   }
+#endif
   float A = c.a * alpha;
   if (A <= 0.002) discard;
   fragColor = vec4(c.rgb * A, A);
 }
 )";
+
+int VariantOf(float kind, float fill) {
+  int k = std::clamp(static_cast<int>(kind + 0.5f), 0, 4);
+  return k * 2 + (fill > 0.5f ? 1 : 0);
+}
 
 Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -145,11 +167,15 @@ GLUIRenderer::~GLUIRenderer() {
 }
 
 bool GLUIRenderer::Init() {
-  if (!shader_.Build("ui", kVS, kFS)) return false;
-  uMVP_ = shader_.Uniform("uMVP");
-  shader_.Use();
-  glUniform1i(shader_.Uniform("uGlyphs"), 0);
-  glUniform1i(shader_.Uniform("uTex"), 1);
+  for (int v = 0; v < kVariants; ++v) {
+    std::string fs = "#version 300 es\n#define KIND " + std::to_string(v / 2) + "\n#define FILL " + std::to_string(v % 2) + "\n" +
+                     kFSBody;
+    if (!shaders_[v].Build("ui", kVS, fs.c_str())) return false;
+    uMVP_[v] = shaders_[v].Uniform("uMVP");
+    shaders_[v].Use();
+    glUniform1i(shaders_[v].Uniform("uGlyphs"), 0);
+    glUniform1i(shaders_[v].Uniform("uTex"), 1);
+  }
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
@@ -202,6 +228,7 @@ void GLUIRenderer::Begin(int w, int h) {
   drawCalls_ = 0;
   mvp_ = Matrix4x4::Ortho(0, static_cast<float>(w), 0, static_cast<float>(h), -1, 1);
   verts_.clear();
+  runs_.clear();
   batchTex_ = 0;
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -218,7 +245,10 @@ void GLUIRenderer::End() {
 }
 
 void GLUIRenderer::Flush() {
-  if (verts_.empty()) return;
+  if (verts_.empty()) {
+    runs_.clear();
+    return;
+  }
   glyphs_.Upload();
   size_t quads = verts_.size() / 4;
   glBindVertexArray(vao_);
@@ -235,22 +265,32 @@ void GLUIRenderer::Flush() {
   }
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vtx)), verts_.data(), GL_STREAM_DRAW);
-  shader_.Use();
-  glUniformMatrix4fv(uMVP_, 1, GL_FALSE, mvp_.m);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, glyphs_.texture());
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, batchTex_ ? batchTex_ : white_);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+  // One upload, then a call per run of quads that share a shape program.
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    size_t end = i + 1 < runs_.size() ? runs_[i + 1].firstQuad : quads;
+    const Run& r = runs_[i];
+    if (end <= r.firstQuad) continue;
+    shaders_[r.variant].Use();
+    glUniformMatrix4fv(uMVP_[r.variant], 1, GL_FALSE, mvp_.m);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - r.firstQuad) * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(r.firstQuad * 6 * sizeof(uint32_t)));
+    ++drawCalls_;
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(0);
-  ++drawCalls_;
   verts_.clear();
+  runs_.clear();
 }
 
 void GLUIRenderer::Quad(const Vector3 c[4], const Vector2 l[4], const float uv[4], const QuadStyle& s, unsigned tex) {
   if (tex && batchTex_ && tex != batchTex_) Flush();
   if (tex) batchTex_ = tex;
+  int variant = VariantOf(s.kind, s.fill[0]);
+  if (runs_.empty() || runs_.back().variant != variant) runs_.push_back({variant, verts_.size() / 4});
   const float us[4] = {uv[0], uv[2], uv[2], uv[0]}, vs[4] = {uv[1], uv[1], uv[3], uv[3]};
   for (int i = 0; i < 4; ++i) {
     verts_.push_back({c[i].x, c[i].y, c[i].z, l[i].x, l[i].y, us[i], vs[i], s.color.r, s.color.g, s.color.b, s.color.a,
@@ -389,6 +429,7 @@ void GLUIRenderer::DrawText(const Text& t, const Affine2D& m, const Rect& r, flo
   if (glyphs_.TakeResetFlag()) {
     // The atlas was rebuilt while emitting: draw this label again with fresh entries.
     verts_.clear();
+    runs_.clear();
     EmitGlyphs(t, *lay, alpha, tint, emit);
   }
 }
@@ -453,6 +494,7 @@ void GLUIRenderer::DrawTextMeshes(const Camera& cam) {
   if (all.empty()) return;
   ++frame_;
   verts_.clear();
+  runs_.clear();
   batchTex_ = 0;
   mvp_ = cam.projectionMatrix() * cam.worldToCameraMatrix();
   const Transform* ct = cam.gameObject()->transform();

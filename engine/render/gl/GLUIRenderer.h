@@ -63,8 +63,14 @@ class GLUIRenderer {
   template <class Emit>
   void EmitGlyphs(const Text& t, const TextLayoutResult& lay, float alpha, Color tint, Emit emit);
 
-  GLShader shader_;
-  int uMVP_ = -1;
+  static constexpr int kVariants = 10;  // shape kind x fill mask
+  struct Run {
+    int variant;
+    size_t firstQuad;
+  };
+  GLShader shaders_[kVariants];
+  int uMVP_[kVariants] = {};
+  std::vector<Run> runs_;
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
   size_t iboQuads_ = 0;
   std::vector<Vtx> verts_;

@@ -218,6 +218,31 @@ TEST_F(RenderSceneTest, DrawsMeshesLabelAndButtonWhereTheLayoutPutsThemAndTheBut
   EXPECT_EQ(clicks, 1);
 }
 
+// Far-away stand-ins of the shared primitives: each step is coarser and used for smaller sizes
+// than the one before, and editing a mesh drops stand-ins that would show its old shape.
+TEST(PrimitiveLods, SharedMeshesStepDownInDetailAndEditsDropThem) {
+  for (PrimitiveType t : {PrimitiveType::RoundedBox, PrimitiveType::Cylinder, PrimitiveType::Sphere, PrimitiveType::Capsule,
+                          PrimitiveType::Torus, PrimitiveType::ChainLink}) {
+    auto m = Primitives::Shared(t);
+    ASSERT_FALSE(m->lods.empty()) << static_cast<int>(t);
+    size_t tris = m->triangleCount();
+    float px = 1e9f;
+    for (const Mesh::Lod& l : m->lods) {
+      ASSERT_TRUE(l.mesh);
+      EXPECT_LT(l.mesh->triangleCount(), tris) << static_cast<int>(t);
+      EXPECT_LT(l.maxScreenPixels, px) << static_cast<int>(t);
+      EXPECT_GT(l.mesh->triangleCount(), 0u);
+      tris = l.mesh->triangleCount();
+      px = l.maxScreenPixels;
+    }
+  }
+  Mesh copy = *Primitives::Shared(PrimitiveType::Sphere);
+  for (Vector3& v : copy.vertices) v.y *= 2;
+  copy.MarkChanged();
+  EXPECT_TRUE(copy.lods.empty());
+  EXPECT_FALSE(Primitives::Shared(PrimitiveType::Sphere)->lods.empty());
+}
+
 // The Mesa software driver keeps a few small allocations past its unloading (SDL unloads EGL when
 // the window closes), and once unloaded they cannot be attributed or suppressed by library name, so
 // leak checking is off for this GL program only; the other test programs keep it on.
