@@ -4,4 +4,4 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 BUILD_DIR="$build" bash "$root/scripts/build.sh" --target chaintug >&2
-exec "$build/app/chaintug" "$@"
+exec "$build/app/chaintug/chaintug" "$@"
