@@ -78,8 +78,16 @@ TEST_F(MatchSceneFixture, OverPulledChainTearsAndLosesTheLevel) {
   AnalyticsEvents();
   Match()->SetGlobalResistanceOnMultiChain(1500.f);
   TouchInput::SetPointer(true);
-  Seconds(3.f);
-  EXPECT_TRUE(Player()->isTeared);
+  for (int i = 0; i < 300 && !Player()->isTeared; ++i) Seconds(0.01f);
+  ASSERT_TRUE(Player()->isTeared);
+  // The back part breaks off as a body of its own and flies up.
+  engine::Transform* back = Player()->pickUpBackPart->transform();
+  EXPECT_EQ(back->parent(), nullptr);
+  ASSERT_NE(back->gameObject()->GetComponent<MatchRigidbody>(), nullptr);
+  const float y0 = back->position().y;
+  Seconds(0.25f);
+  EXPECT_GT(back->position().y, y0 + 0.3f);
+  Seconds(2.f);
   EXPECT_FALSE(GameManager::Instance->isPlaying);
   // After a tear no finish line counts and the camera no longer follows.
   for (FinishLine* f : engine::FindObjectsOfType<FinishLine>(true)) EXPECT_FALSE(f->isColliderEnabled());
