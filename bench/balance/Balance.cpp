@@ -144,7 +144,9 @@ int main(int argc, char** argv) {
       onlyGreedy = !std::strcmp(argv[i], "greedy");
     } else if (!std::strcmp(argv[i], "--smoke")) smoke = true;
   }
-  RemoteConfigManager::SetDataDir(std::string(CHAINTUG_SOURCE_DIR) + "/data");
+  // CHAINTUG_DATA_DIR points a tuning trial at a copy of the data folder.
+  const char* dataDir = std::getenv("CHAINTUG_DATA_DIR");
+  RemoteConfigManager::SetDataDir(dataDir && *dataDir ? std::string(dataDir) : std::string(CHAINTUG_SOURCE_DIR) + "/data");
   Debug::SetEnabled(false);
   // The result screen's rewards (the game manager's scene values; no bonus-line multiplier).
   const int successEarning = 75, failEarning = 20;

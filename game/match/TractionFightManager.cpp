@@ -217,9 +217,13 @@ void TractionFightManager::SetTractionSystem() {
   } else {
     Show(wreckingBallSystem, false);
   }
-  // The two loads are coupled in the middle: whoever pulls harder drags both.
-  if (_playerPulledRB && _AIPulledRB && AIPulledRB && AIPulledRB->activeInHierarchy() && playerPulledRB &&
-      playerPulledRB->activeInHierarchy() && _playerPulledRB->EnsureBody() && _AIPulledRB->EnsureBody())
+  // The two loads are coupled in the middle: whoever pulls harder drags both. The scene puts both
+  // loads on one body, so both chains pull the same mass within every rope substep; two separate
+  // bodies fall back to a fixed joint.
+  ApplyPulledMass();
+  if (_playerPulledRB && _AIPulledRB && _playerPulledRB != _AIPulledRB && AIPulledRB &&
+      AIPulledRB->activeInHierarchy() && playerPulledRB && playerPulledRB->activeInHierarchy() &&
+      _playerPulledRB->EnsureBody() && _AIPulledRB->EnsureBody())
     PhysicsSpace::Current()->world().createFixedJoint(_playerPulledRB->body(), _AIPulledRB->body());
   MirrorAIFinish();
   OnStartSystem.Invoke();
@@ -236,18 +240,36 @@ void TractionFightManager::SetPulledCars(int index) {
   if (player.size() < 19 || ai.size() < 19)
     Debug::LogWarning("pulled vehicle mass lists hold fewer than 19 entries; missing entries keep the body's mass");
   if (_playerPulledRB) {
-    const float mass = static_cast<float>(MatchLists::At(player, i, static_cast<int>(_playerPulledRB->mass())));
-    _playerPulledRB->SetMass(mass);
+    if (playerLoadMass_ < 0.f) playerLoadMass_ = _playerPulledRB->initialMass;
+    playerLoadMass_ = static_cast<float>(MatchLists::At(player, i, static_cast<int>(playerLoadMass_)));
     platform::AnalyticsParams p;
-    p.Set("Mass", mass);
+    p.Set("Mass", playerLoadMass_);
     SendEvent("Player_Pulled_Mass", p);
   }
   if (_AIPulledRB) {
-    const float mass = static_cast<float>(MatchLists::At(ai, i, static_cast<int>(_AIPulledRB->mass())));
-    _AIPulledRB->SetMass(mass);
+    if (aiLoadMass_ < 0.f) aiLoadMass_ = _AIPulledRB->initialMass;
+    aiLoadMass_ = static_cast<float>(MatchLists::At(ai, i, static_cast<int>(aiLoadMass_)));
     platform::AnalyticsParams p;
-    p.Set("Mass", mass);
+    p.Set("Mass", aiLoadMass_);
     SendEvent("AI_Pulled_Mass", p);
+  }
+  ApplyPulledMass();
+}
+
+void TractionFightManager::ApplyPulledMass() {
+  if (_playerPulledRB) {
+    if (playerLoadMass_ < 0.f) playerLoadMass_ = _playerPulledRB->initialMass;
+    float mass = playerLoadMass_;
+    const bool shared = _AIPulledRB == _playerPulledRB;
+    if (shared && AIPulledRB && AIPulledRB->activeSelf()) {
+      if (aiLoadMass_ < 0.f) aiLoadMass_ = _AIPulledRB->initialMass;
+      mass += aiLoadMass_;
+    }
+    _playerPulledRB->SetMass(std::max(mass, 1.f));
+  }
+  if (_AIPulledRB && _AIPulledRB != _playerPulledRB) {
+    if (aiLoadMass_ < 0.f) aiLoadMass_ = _AIPulledRB->initialMass;
+    _AIPulledRB->SetMass(std::max(aiLoadMass_, 1.f));
   }
 }
 
@@ -261,6 +283,7 @@ void TractionFightManager::SetAIStatusOnFirstLevelRemote() {
 
 void TractionFightManager::RemoveAIObjectsCompletely() {
   Show(AIPulledRB, false);
+  ApplyPulledMass();
   if (AI_ConPoint) AI_ConPoint->gameObject()->SetActive(false);
   if (activeAITractionSystem) activeAITractionSystem->gameObject()->SetActive(false);
   if (spawnedAICar) spawnedAICar->SetActive(false);
@@ -347,7 +370,7 @@ void TractionFightManager::StartFeedback() {
       almost = Vector3::Distance(playerPulledRB->transform()->position(), finishObj->transform()->position()) < 30.f;
     if (!_canCloseFeedBack) {
       const bool ahead = playerPulledRB && AIPulledRB &&
-                         playerPulledRB->transform()->localPosition().z > AIPulledRB->transform()->localPosition().z;
+                         playerPulledRB->transform()->position().z > AIPulledRB->transform()->position().z;
       match_seams::GiveFeedBackOnRace(ahead, almost);
       ++feedbackCount;
     }
@@ -374,6 +397,9 @@ void TractionFightManager::OnPassFinish(CollidableObject* co) {
       }
       if (MatchCollider* c = x->GetComponent<MatchCollider>()) c->SetEnabled(false);
       finishPassedByPlayer = x->GetComponent<FinishLine>();
+      // The match is won: the stopped opponent still holds the coupled loads by its chain, and a
+      // tear from that pull must not turn the win into a loss.
+      DisablePlayerChainTearing();
       if (rc && rc->isLevelEndV2Active && !GameManager::IsSpecialActive()) {
         _isLevelEndStarted = true;
         if (_playerPulledRB) _playerPulledRB->SetKinematic(true);

@@ -121,6 +121,10 @@ class TractionFightManager : public engine::Component {
   void StopFeedback();
   void FreezeAfter(float seconds);
   void MirrorAIFinish();
+  // The coupled loads ride one body: its mass is the player's load plus the opponent's while the
+  // opponent's load is in play.
+  void ApplyPulledMass();
+  float playerLoadMass_ = -1.f, aiLoadMass_ = -1.f;
   uint64_t feedbackRoutine_ = 0;
   bool warningTweening_ = false;
 };

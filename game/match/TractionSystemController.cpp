@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Random.h"
 #include "engine/core/Debug.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
@@ -373,6 +374,13 @@ void TractionSystemController::OnConnectionTeared() {
       rb->SetConstraints(8);
       if (!back->GetComponent<MatchCollider>())
         MatchCollider::AddBox(back, {1.4f, 0.5f, 0.6f})->layer = MatchLayers::Cars;
+      // It flies off: the car's sideways and vertical motion plus a kick up and to one side.
+      if (carRB) {
+        Vector3 v = carRB->velocity();
+        rb->SetVelocity({v.x, v.y, 0.f});
+      }
+      const float side = Random::Range(0.f, 1.f) < 0.5f ? -1.f : 1.f;
+      rb->AddForce(Vector3{1.5f * side, 5.f, 0.f} * rb->mass(), ForceMode::Impulse);
       if (isRearUpable && playerCar) {
         Transform* t = playerCar->transform();
         Tween::Kill(t);

@@ -191,13 +191,17 @@ GameObject* BuildLoad(Transform* parent, const json& l, int index) {
   return load;
 }
 
-// One pulled body: the rigid body with its hull, the finish sensor as first child, the chain hook.
-GameObject* PulledBody(GameObject* parent, const std::string& name, float z, int sensorLayer, float hookZ) {
+// One pulled load: its hull, the finish sensor as first child, the chain hook. The first load
+// carries the rigid body; a load made under it rides that same body.
+GameObject* PulledBody(GameObject* parent, const std::string& name, const Vector3& pos, int sensorLayer, float hookZ,
+                       bool ownBody) {
   const json& d = MatchTemplates::Data();
-  GameObject* b = Make(name, parent, {0.f, 0.7f, z}, true, MatchLayers::Loads);
-  auto* rb = b->AddComponent<MatchRigidbody>();
-  rb->initialMass = Num(d, "loadMass", 500.f);
-  rb->initialConstraints = 114;
+  GameObject* b = Make(name, parent, pos, true, MatchLayers::Loads);
+  if (ownBody) {
+    auto* rb = b->AddComponent<MatchRigidbody>();
+    rb->initialMass = Num(d, "loadMass", 500.f);
+    rb->initialConstraints = 114;
+  }
   GameObject* sensor = Make(name + "Sensor", b, {}, true, sensorLayer);
   MatchCollider::AddBox(sensor, {1.6f, 1.f, 3.2f}, {}, true);
   sensor->AddComponent<CollidableObject>();
@@ -294,13 +298,14 @@ void MatchTemplates::Build(TractionFightManager* m, GameManager* gm) {
   m->tractionEnvironmentLines = Make("tractionEnvironmentLines", root);
   RoadVisuals::BuildRoad(m->tractionEnvironmentLines.get());
 
-  // The loads, coupled in the middle.
-  GameObject* pp = PulledBody(root, "playerPulledRB", kLoadZ, MatchLayers::Player_Pulled, 1.8f);
-  GameObject* ap = PulledBody(root, "AIPulledRB", -kLoadZ, MatchLayers::AI_Pulled, -1.8f);
+  // The loads, coupled in the middle: one rigid body (on the player's load) carries both, so both
+  // chains pull the same mass within every rope substep.
+  GameObject* pp = PulledBody(root, "playerPulledRB", {0.f, 0.7f, kLoadZ}, MatchLayers::Player_Pulled, 1.8f, true);
+  GameObject* ap = PulledBody(pp, "AIPulledRB", {0.f, 0.f, -2.f * kLoadZ}, MatchLayers::AI_Pulled, -1.8f, false);
   m->playerPulledRB = pp;
   m->AIPulledRB = ap;
   m->_playerPulledRB = pp->GetComponent<MatchRigidbody>();
-  m->_AIPulledRB = ap->GetComponent<MatchRigidbody>();
+  m->_AIPulledRB = m->_playerPulledRB;
   auto relay = [](GameObject* body) { return body->transform()->GetChild(0)->gameObject()->GetComponent<CollidableObject>(); };
   relay(pp)->triggerEnterEvent.push_back([](CollidableObject* co) {
     if (TractionFightManager::Instance) TractionFightManager::Instance->OnPassFinish(co);

@@ -2,6 +2,7 @@
 // countdown releases the cars, the pointer gives gas, the chain measures and tears, and the
 // finish triggers decide.
 #include <algorithm>
+#include <cmath>
 
 #include "MatchSceneFixture.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -77,8 +78,16 @@ TEST_F(MatchSceneFixture, OverPulledChainTearsAndLosesTheLevel) {
   AnalyticsEvents();
   Match()->SetGlobalResistanceOnMultiChain(1500.f);
   TouchInput::SetPointer(true);
-  Seconds(3.f);
-  EXPECT_TRUE(Player()->isTeared);
+  for (int i = 0; i < 300 && !Player()->isTeared; ++i) Seconds(0.01f);
+  ASSERT_TRUE(Player()->isTeared);
+  // The back part breaks off as a body of its own and flies up.
+  engine::Transform* back = Player()->pickUpBackPart->transform();
+  EXPECT_EQ(back->parent(), nullptr);
+  ASSERT_NE(back->gameObject()->GetComponent<MatchRigidbody>(), nullptr);
+  const float y0 = back->position().y;
+  Seconds(0.25f);
+  EXPECT_GT(back->position().y, y0 + 0.3f);
+  Seconds(2.f);
   EXPECT_FALSE(GameManager::Instance->isPlaying);
   // After a tear no finish line counts and the camera no longer follows.
   for (FinishLine* f : engine::FindObjectsOfType<FinishLine>(true)) EXPECT_FALSE(f->isColliderEnabled());
@@ -262,4 +271,26 @@ TEST_F(MatchSceneFixture, OneWreckingBallLossPerLevel) {
   EXPECT_EQ(wb->failCount, 1);
   EXPECT_EQ(CountOf(AnalyticsEvents(), "Level_Failed"), 1);
   EXPECT_FALSE(GameManager::Instance->isPlaying);
+}
+
+// Both chains pull one body: the two loads ride it at a fixed distance and it weighs both loads;
+// without the opponent only the player's load is left on it.
+TEST_F(MatchSceneFixture, CoupledLoadsAreOneBody) {
+  PlayerPrefs::SetInt("LevelCounter", 3);
+  LoadGame();
+  ASSERT_EQ(Match()->_playerPulledRB.get(), Match()->_AIPulledRB.get());
+  MatchRigidbody* body = Match()->_playerPulledRB.get();
+  EXPECT_EQ(Match()->AIPulledRB->GetComponent<MatchRigidbody>(), nullptr);
+  EXPECT_FLOAT_EQ(body->mass(), 460.f + 475.f);  // the fourth entries of both remote mass lists
+  auto gap = [&] {
+    return Match()->playerPulledRB->transform()->position().z - Match()->AIPulledRB->transform()->position().z;
+  };
+  const float start = gap();
+  GameManager::Instance->StartGame();
+  TouchInput::SetPointer(true);
+  Seconds(7.f);
+  EXPECT_GT(std::fabs(LoadZ() - 2.f), 0.05f);  // the pair moved
+  EXPECT_NEAR(gap(), start, 1e-3f);
+  Match()->RemoveAIObjectsCompletely();
+  EXPECT_FLOAT_EQ(body->mass(), 460.f);
 }
