@@ -206,6 +206,36 @@ int App::RunWindow() {
       o.AdCountdown(ads->VideoRemainingSeconds(), ads->VideoDurationSeconds(),
                     ads->PlayingKind() == platform::LocalAdService::AdKind::Interstitial ? "Advertisement" : "Rewarded video");
   });
+  if (!opt_.script.empty()) {
+    // A script in the window: the console drives the frames (fixed length) and each one is drawn,
+    // so `screenshot FILE` shows what a player would see at that point of the script.
+    ConsoleHooks hooks = MakeHooks();
+    hooks.frame = [this, &window](double dt) {
+      window.PumpEvents();
+      Frame(dt);
+      window.Render();
+    };
+    hooks.screenshot = [&window](const std::string& file) -> std::string {
+      return window.Screenshot(file) ? std::string() : "cannot write " + file;
+    };
+    Console console(std::move(hooks), opt_.frameDt);
+    int status;
+    if (opt_.script == "-") {
+      status = console.Run(std::cin, std::cout, std::cerr);
+    } else {
+      std::ifstream f(opt_.script);
+      if (!f) {
+        std::cerr << "cannot open script " << opt_.script << "\n";
+        window.Close();
+        Shutdown();
+        return 2;
+      }
+      status = console.Run(f, std::cout, std::cerr);
+    }
+    window.Close();
+    Shutdown();
+    return status;
+  }
   StartGame();
   using clock = std::chrono::steady_clock;
   auto last = clock::now();

@@ -115,6 +115,11 @@ bool Console::Execute(const std::string& raw, std::ostream& out, std::ostream& e
     }
     std::string e = h_.setpref ? h_.setpref(w[1], w[2], value) : "preferences are not available";
     if (!e.empty()) return Fail(err, "setpref " + w[1] + ": " + e);
+  } else if (cmd == "screenshot") {
+    if (!want(1, 1)) return Fail(err, "usage: screenshot FILE");
+    EnsureStarted();
+    std::string e = h_.screenshot ? h_.screenshot(w[1]) : "screenshots need the window (run without --headless)";
+    if (!e.empty()) return Fail(err, "screenshot " + w[1] + ": " + e);
   } else if (cmd == "quit") {
     if (h_.quit) h_.quit();
     status_ = 0;

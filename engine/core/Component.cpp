@@ -47,5 +47,6 @@ uint64_t Component::InvokeRepeating(std::function<void()> fn, float delaySeconds
 }
 
 void Component::CancelInvoke() { Scheduler::StopAll(InvokeKey()); }
+void Component::CancelInvoke(uint64_t id) { Scheduler::Stop(id); }
 
 }  // namespace engine

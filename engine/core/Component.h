@@ -43,6 +43,8 @@ class Component : public Object {
   uint64_t Invoke(std::function<void()> fn, float delaySeconds);
   uint64_t InvokeRepeating(std::function<void()> fn, float delaySeconds, float repeatSeconds);
   void CancelInvoke();
+  // Cancels one timed call by the id Invoke returned; an id already run or cancelled is ignored.
+  void CancelInvoke(uint64_t id);
 
   virtual void Awake() {}
   virtual void OnEnable() {}

@@ -4,7 +4,7 @@
 #include <utility>
 
 namespace {
-constexpr std::array<std::pair<const char*, int>, 13> kLayers{{{"Default", MatchLayers::Default},
+constexpr std::array<std::pair<const char*, int>, 14> kLayers{{{"Default", MatchLayers::Default},
                                                               {"Ground", MatchLayers::Ground},
                                                               {"Cars", MatchLayers::Cars},
                                                               {"Player_Pulled", MatchLayers::Player_Pulled},
@@ -16,6 +16,7 @@ constexpr std::array<std::pair<const char*, int>, 13> kLayers{{{"Default", Match
                                                               {"TapTimer", MatchLayers::TapTimer},
                                                               {"Hazard", MatchLayers::Hazard},
                                                               {"Loads", MatchLayers::Loads},
+                                                              {"FinishArea", MatchLayers::FinishArea},
                                                               {"Water", 4}}};
 }  // namespace
 

@@ -15,6 +15,7 @@ struct MatchLayers {
   static constexpr int TapTimer = 16;
   static constexpr int Hazard = 17;
   static constexpr int Loads = 18;
+  static constexpr int FinishArea = 19;  // the zone at the finish line that starts the post-finish bonus
 
   // "Finish" -> 12; -1 for an unknown name.
   static int NameToLayer(const std::string& name);

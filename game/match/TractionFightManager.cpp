@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Debug.h"
 #include "engine/tween/Tween.h"
+#include "engine/vehicle/CustomInputManager.h"
 #include "game/core/CustomGameEventsManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/PrefKeys.h"
@@ -34,6 +35,7 @@
 using namespace engine;
 
 namespace {
+constexpr float kDraggedOpponentBrake = 0.3f;  // the opponent's brake while the bonus stage drags it
 const RemoteConfigManager* Rc() { return RemoteConfigManager::Instance.get(); }
 int ActiveLevel() { return GameManager::Instance ? GameManager::Instance->activeLevel : 0; }
 int DesignIndex() { return GameManager::Instance ? GameManager::Instance->tmpActiveLevel : 0; }
@@ -390,7 +392,12 @@ void TractionFightManager::OnPassFinish(CollidableObject* co) {
   if (!x) return;
   const RemoteConfigManager* rc = Rc();
   if (x->layer() == MatchLayers::Finish) {
-    if (co->gameObject()->layer() == MatchLayers::Player_Pulled) {
+    if (co->gameObject()->layer() == MatchLayers::Player_Pulled && isBonusStageStarted) {
+      // Crossed during the bonus stage: the opponent already let go and is dragged along; the
+      // player car's bonus timer ends the level.
+      if (MatchCollider* c = x->GetComponent<MatchCollider>()) c->SetEnabled(false);
+      if (FinishLine* f = x->GetComponent<FinishLine>()) finishPassedByPlayer = f;
+    } else if (co->gameObject()->layer() == MatchLayers::Player_Pulled) {
       if (AI_TractionSystem* ai = activeAITractionSystem.get()) {
         ai->SetSmoke(false);
         ai->DisableSystem();
@@ -462,11 +469,49 @@ void TractionFightManager::EnableBonusSystemOnFinishLine() {
       if (ChainRope* r = l->rope()) r->SetTearingEnabled(false);
   if (tutFingerAnimator && tutFingerAnimator->gameObject()->activeSelf()) tutFingerAnimator->gameObject()->SetActive(false);
   TractionSystemController* p = activePlayerTractionSystem.get();
-  if (p && p->playerBonusController) p->playerBonusController->gameObject()->SetActive(true);
-  else Debug::LogWarning("the player's car has no bonus tap controller");
+  if (p && p->playerBonusController) {
+    // The meter owns the time scale now: the first level's tutorial slow motion must not leave
+    // (or start) under it.
+    p->EndTutorialSlowMotion();
+    p->playerBonusController->gameObject()->SetActive(true);
+    isBonusStageStarted = true;
+  } else {
+    Debug::LogWarning("the player's car has no bonus tap controller");
+  }
+}
+
+bool TractionFightManager::CanStartBonusStage() const {
+  const GameManager* gm = GameManager::Instance.get();
+  if (!gm || !gm->isPlaying || gm->_isGameFinished || levelCompleted_) return false;
+  const TractionSystemController* p = activePlayerTractionSystem.get();
+  if (!p || p->isTeared || p->isFail) return false;
+  if (isChestLevel || GameManager::IsRunnerMode() || GameManager::IsBattleEventMode()) return false;
+  const RemoteConfigManager* rc = Rc();
+  if (rc && rc->isLevelEndV2Active && !GameManager::IsSpecialActive()) return false;  // the toy-car ending
+  return true;
+}
+
+void TractionFightManager::OnPlayerLoadInFinishArea() {
+  if (isBonusStageStarted || !CanStartBonusStage()) return;
+  // The match is won here. The opponent lets go and brakes (it stays a free body, so the boost
+  // drags it along over the bonus lines) instead of pulling a slowed-down player back over the line.
+  if (AI_TractionSystem* ai = activeAITractionSystem.get()) {
+    ai->SetSmoke(false);
+    ai->DisableSystemForBonus();
+    // Dragged with its brakes half on: it follows the loads without rolling on into them.
+    if (CustomInputManager* in = ai->thisInputManager.get()) in->brake = kDraggedOpponentBrake;
+    if (ai->AIRigidBody) ai->AIRigidBody->SetVelocity(Vector3::zero());
+  }
+  if (finishObj)
+    if (FinishLine* f = finishObj->GetComponent<FinishLine>()) finishPassedByPlayer = f;
+  StopFeedback();
+  EnableBonusSystemOnFinishLine();
 }
 
 void TractionFightManager::LevelCompletedAfterBonus() {
+  // Once: the bonus timer and a finish line may both ask.
+  if (levelCompleted_) return;
+  levelCompleted_ = true;
   if (gameCam) gameCam->isTrackingEnabled = false;
   FreezeAfter(2.5f);
   if (finishPassedByPlayer) finishPassedByPlayer->OnChallengeFinished();

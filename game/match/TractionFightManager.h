@@ -72,6 +72,9 @@ class TractionFightManager : public engine::Component {
   bool _canCloseFeedBack = false;
   bool _isLevelEndStarted = false;
   int feedbackCount = 0;  // race feedbacks given
+  // The post-finish bonus runs (the meter, the boost, the bonus lines): the level then ends by the
+  // player car's bonus timer, not by the load touching the finish.
+  bool isBonusStageStarted = false;
   engine::Ref<engine::GameObject> spawnedPlayerCar, spawnedAICar;
   int spawnedPulledIndex = -1;
 
@@ -87,6 +90,11 @@ class TractionFightManager : public engine::Component {
   void OnPassFinishFromChest(CollidableObject* co);
   void SetKinematicCarsFromChest();
   void EnableBonusSystemOnFinishLine();
+  // The finish area's event: the player's load reached the finish. Where the level has the bonus
+  // stage, the match is won here and the post-finish bonus starts.
+  void OnPlayerLoadInFinishArea();
+  // The levels that end through the bonus stage: not the chest, runner, battle or toy-car endings.
+  bool CanStartBonusStage() const;
   void LevelCompletedAfterBonus();
   void OnPlayerConnectionTeared();
   void SetPlayerVehicleSmoke(bool on);
@@ -127,4 +135,5 @@ class TractionFightManager : public engine::Component {
   float playerLoadMass_ = -1.f, aiLoadMass_ = -1.f;
   uint64_t feedbackRoutine_ = 0;
   bool warningTweening_ = false;
+  bool levelCompleted_ = false;
 };

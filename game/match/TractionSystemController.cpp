@@ -422,8 +422,15 @@ void TractionSystemController::SetEngineFlames(bool on) {
       b->SetEngineFlames(on);
 }
 
+void TractionSystemController::EndTutorialSlowMotion() {
+  if (slowMoInvoke_) CancelInvoke(slowMoInvoke_);
+  slowMoInvoke_ = 0;
+  isSlowMoState = false;
+}
+
 void TractionSystemController::GiveBoost(float amount) {
-  if (boostRoutine_) CancelInvoke();
+  if (boostRoutine_) StopCoroutine(boostRoutine_);
+  boostRoutine_ = 0;
   isBonusModeEnabled = true;
   isControlsEnabled = false;
   boostRunning_ = true;

@@ -98,6 +98,9 @@ class TractionSystemController : public engine::Component {
   void StopCar();
   void PlayerPassedABonusLine() { bonusLineIntervalTimeCounter = defaultBonusLineInterval; }
   void GiveBoost(float amount);
+  // Leaves the first level's tutorial slow motion state without touching the time scale, and
+  // drops a pending entry into it.
+  void EndTutorialSlowMotion();
   void HoleDetection(CollidableObject* co);
   void LiftBackOfTheVehicle();
   void OnStandingWallHit() { LiftBackOfTheVehicle(); }

@@ -30,6 +30,8 @@
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/TavikGamesManager.h"
 #include "game/scene/ResultScreensBuilder.h"
+#include "game/services/SFXMenager.h"
+#include "game/ui/ResultLinks.h"
 #include "game/ui/UIManager.h"
 #include "game/scene/StartScreenBuilder.h"
 
@@ -232,6 +234,21 @@ void GameScene::BuildGame() {
   gm->fpsDisplay = fps;
   gm->_gameStatus = PlayClock();
 
+  // What the result screens read from the match and ask of the shop and the sounds.
+  ResultLinks::bonusMultiplierOnLevelEnd = [] {
+    return TractionFightManager::Instance ? TractionFightManager::Instance->bonusMultiplierOnLevelEnd : 1;
+  };
+  ResultLinks::updateUpgradeButtonPrices = [](int i, bool mask) {
+    if (UpgradeSystem::instance) UpgradeSystem::instance->UpdateUpgradeButtonPrices(i, mask);
+  };
+  ResultLinks::playSound = [](const std::string& sound) {
+    SFXMenager* sfx = SFXMenager::instance.get();
+    if (!sfx) return;
+    if (sound == "coin_click") sfx->PlayCoinOnClickSound();
+    else if (sound == "success") sfx->PlaySuccessSound();
+    else if (sound == "tap") sfx->PlayTapSound();
+  };
+
   // The match: road, loads, chains, finish lines and the car templates.
   swipe->AddComponent<SwipeManager>();
   MatchTemplates::Build(tractionFight, gm);
@@ -293,6 +310,7 @@ nlohmann::json GameStateReport() {
   if (const TractionFightManager* tfm = TractionFightManager::Instance.get()) {
     j["isTractionStarted"] = tfm->isTractionStarted;
     j["bonusMultiplier"] = tfm->bonusMultiplierOnLevelEnd;
+    j["isBonusStageStarted"] = tfm->isBonusStageStarted;
     j["isWarningIconShown"] = tfm->isWarningIconShown();
     if (const ChainRope* chain = tfm->mainChain()) {
       j["chainForce"] = chain->currentForceOnChain();

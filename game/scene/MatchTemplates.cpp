@@ -9,6 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/RemoteConfigManager.h"
 #include "game/match/AI_TractionSystem.h"
+#include "game/match/BonusTapController.h"
 #include "game/match/ChainAttachment.h"
 #include "game/match/ChainRope.h"
 #include "game/match/CollidableObject.h"
@@ -144,6 +145,23 @@ GameObject* BuildPlayerCar(Transform* parent, const json& c, int index) {
     t->accessoryObjects.push_back(set);
   }
   car->AddComponent<WheelTrack>();
+  // The post-finish tap meter above the car, hidden until the bonus stage shows it. The verdict
+  // label hangs on the car itself: it stays up after the meter closes.
+  const json& bm = MatchTemplates::Data().value("bonusMeter", json::object());
+  GameObject* meter = Make("playerBonusController", car, {0.f, Num(bm, "height", 3.4f), 0.f}, false);
+  auto* tap = meter->AddComponent<BonusTapController>();
+  tap->fallingSpeed = Num(bm, "fallingSpeed", 1.f);
+  tap->pushAmountOnTap = Num(bm, "pushAmountOnTap", 1.f);
+  tap->tapPermissionTimeThreshold = Num(bm, "tapPermissionTimeThreshold", 2.5f);
+  tap->cursor = Make("cursor", meter);
+  tap->tapTapAnimObj = Make("tapTapAnimObj", meter, {0.f, -1.1f, 0.f});
+  tap->text = Make("text", car, {0.f, Num(bm, "height", 3.4f) + 1.2f, 0.f}, false);
+  Ref<TractionSystemController> owner(t);
+  tap->WireBoosts([owner](float amount) {
+    if (owner) owner->GiveBoost(amount);
+  });
+  t->playerBonusController = tap;
+  RoadVisuals::DressBonusMeter(meter, tap);
   const CarSize sz = SizeOf(c);
   CarModels::DressPlayerCar(car, t, t->_carName, index, sz.len, sz.wid, sz.hei, sz.wheel);
   return car;
@@ -365,9 +383,19 @@ void MatchTemplates::Build(TractionFightManager* m, GameManager* gm) {
   m->finishObj = finish;
   m->AIFinishObj = FinishTrigger(Make("AIFinishLine", root, {0.f, 0.f, -34.f}));
   RoadVisuals::DressFinishLine(m->AIFinishObj.get(), false);
+  // The finish area, just before the line: the player's load entering it starts the post-finish
+  // bonus (on the levels that have it) before the line itself could end the level.
+  GameObject* area = Make("finishArea", finish, {0.f, 0.f, -0.9f}, true, MatchLayers::FinishArea);
+  MatchCollider::AddBox(area, {30.f, 6.f, 0.2f}, {0.f, 1.f, 0.f}, true);
+  area->AddComponent<CollidableObject>()->triggerEnterEvent.push_back([](CollidableObject* co) {
+    GameObject* other = co->CollidedObject.get();
+    if (other && other->layer() == MatchLayers::Player_Pulled && TractionFightManager::Instance)
+      TractionFightManager::Instance->OnPlayerLoadInFinishArea();
+  });
   const int multipliers[5] = {2, 3, 4, 5, 10};
+  const float spacing = Num(Data(), "bonusLineSpacing", 4.f);
   for (int i = 0; i < 5; ++i) {
-    GameObject* b = Make(std::to_string(multipliers[i]), finish, {0.f, 0.f, 4.f * static_cast<float>(i + 1)}, true,
+    GameObject* b = Make(std::to_string(multipliers[i]), finish, {0.f, 0.f, spacing * static_cast<float>(i + 1)}, true,
                          MatchLayers::BonusLine);
     MatchCollider::AddBox(b, {30.f, 6.f, 0.6f}, {0.f, 1.f, 0.f}, true);
     Make("passed", b, {}, false);

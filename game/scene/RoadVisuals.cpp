@@ -9,7 +9,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
+#include "game/match/BonusTapController.h"
+#include "game/scene/FaceCamera.h"
 #include "game/scene/FollowPlayerCar.h"
+#include "game/scene/ShowBriefly.h"
 #include "game/scene/VisualKit.h"
 
 using namespace engine;
@@ -181,6 +184,43 @@ void RoadVisuals::DressBonusLine(GameObject* line, int multiplier) {
     if (passed != v)
       VisualKit::Part(passed, "glow", Shape::Box, {0, 0.04f, 0}, {2 * kRoadHalfWidth, 0.03f, 1.f},
                       VisualKit::Glow(Color(std::fmin(1.f, c.r + 0.3f), std::fmin(1.f, c.g + 0.3f), std::fmin(1.f, c.b + 0.3f))), {}, false);
+  }
+}
+
+void RoadVisuals::DressBonusMeter(GameObject* meter, BonusTapController* tap) {
+  if (!meter || !tap) return;
+  using B = BonusTapController;
+  meter->AddComponent<FaceCamera>();
+  // The dial: a dark plate with a ring of ticks over the needle's range, coloured by the verdict
+  // each stretch gives (green: FANTASTIC, yellow: NICE, orange: NOT BAD). Nearer the camera is -z.
+  GameObject* dial = VisualKit::Node(meter, "dial");
+  VisualKit::Part(dial, "plate", Shape::Cylinder, {0, 0, 0.08f}, {2.5f, 0.04f, 2.5f}, VisualKit::Mat(C(28, 30, 44), 0.2f, true),
+                  {90, 0, 0}, false);
+  VisualKit::Part(dial, "rim", Shape::Torus, {0, 0, 0.05f}, {2.5f, 0.12f, 2.5f}, VisualKit::Glow(C(250, 250, 255)), {90, 0, 0}, false);
+  for (float a = B::kMinAngle; a <= B::kMaxAngle + 0.01f; a += 5.f) {
+    const Color c = a < B::kMaxBonusBelow ? C(70, 230, 90) : (a < B::kMediumBonusBelow ? C(250, 215, 50) : C(250, 120, 40));
+    const Vector3 pos = Quaternion::Euler(0.f, 0.f, a) * Vector3(0.f, 0.88f, 0.f);
+    VisualKit::Part(dial, "tick", Shape::Box, pos, {0.17f, 0.3f, 0.04f}, VisualKit::Glow(c), {0, 0, a}, false);
+  }
+  // The needle turns with the cursor's local z angle.
+  if (GameObject* cursor = tap->cursor.get()) {
+    VisualKit::Part(cursor, "hand", Shape::Box, {0, 0.42f, -0.06f}, {0.09f, 0.84f, 0.04f}, VisualKit::Glow(C(255, 255, 255)), {}, false);
+    VisualKit::Part(cursor, "tip", Shape::Box, {0, 0.8f, -0.07f}, {0.14f, 0.14f, 0.04f}, VisualKit::Glow(C(240, 40, 40)), {0, 0, 45},
+                    false);
+    VisualKit::Part(cursor, "hub", Shape::Cylinder, {0, 0, -0.08f}, {0.26f, 0.04f, 0.26f}, VisualKit::Glow(C(240, 40, 40)), {90, 0, 0},
+                    false);
+  }
+  if (GameObject* hint = tap->tapTapAnimObj.get()) {
+    TextMesh* t = Label(hint, "text", "TAP FAST!", {0, 0, -0.1f}, 0.7f, C(255, 235, 70));
+    t->billboard = true;
+  }
+  if (GameObject* verdict = tap->text.get()) {
+    auto* t = verdict->AddComponent<TextMesh>();
+    t->characterSize = 1.3f;
+    t->color = C(255, 220, 60);
+    t->outline = true;
+    t->billboard = true;
+    verdict->AddComponent<ShowBriefly>()->seconds = 1.8f;
   }
 }
 

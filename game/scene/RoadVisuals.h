@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/core/GameObject.h"
 
+class BonusTapController;
+
 // The looks of the match's surroundings: the road with its lane lines, grass and roadside props
 // (instanced trees, cones and fences), the finish line with its checkered band and arch, the
 // bonus lines with their multipliers, the chain warning icon, the tutorial finger and the tap hint.
@@ -14,6 +16,8 @@ class RoadVisuals {
   // A coloured band with the multiplier written over it; its first child (shown when passed)
   // gets a bright band.
   static void DressBonusLine(engine::GameObject* line, int multiplier);
+  // The tap meter's dial, needle, tap hint and verdict label (the meter's own objects).
+  static void DressBonusMeter(engine::GameObject* meter, BonusTapController* tap);
   static void DressWarningIcon(engine::GameObject* icon);
   static void DressFinger(engine::GameObject* finger);
   static void DressTapHint(engine::GameObject* hint);

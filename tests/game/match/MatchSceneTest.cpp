@@ -16,6 +16,7 @@
 #include "game/match/PlayerUpgradedBoost.h"
 #include "game/match/VehiclePhysicsController.h"
 #include "game/match/WreckingBallSystemController.h"
+#include "engine/core/Debug.h"
 #include "engine/time/Time.h"
 
 using engine::PlayerPrefs;
@@ -293,4 +294,80 @@ TEST_F(MatchSceneFixture, CoupledLoadsAreOneBody) {
   EXPECT_NEAR(gap(), start, 1e-3f);
   Match()->RemoveAIObjectsCompletely();
   EXPECT_FLOAT_EQ(body->mass(), 460.f);
+}
+
+// The finish area starts the post-finish bonus: the opponent lets go, the meter slows the game,
+// crossing the line no longer ends the level, and the car's bonus timer does once the meter closed.
+TEST_F(MatchSceneFixture, FinishAreaRunsTheBonusStageUntilTheBonusTimer) {
+  PlayerPrefs::SetInt("LevelCounter", 2);
+  LoadGame();
+  GameManager::Instance->StartGame();
+  Seconds(4.2f);
+  ASSERT_TRUE(Match()->CanStartBonusStage());
+  Match()->OnPlayerLoadInFinishArea();
+  ASSERT_TRUE(Match()->isBonusStageStarted);
+  EXPECT_FALSE(AI()->isControlsEnabled);
+  EXPECT_GT(AI()->thisInputManager->brake, 0.f);
+  EXPECT_TRUE(Player()->playerBonusController->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.2f);
+  for (auto& l : Match()->allPlayerLinks) EXPECT_FALSE(l->rope()->tearingEnabled());
+  // The load on the finish line during the bonus stage: the level goes on.
+  auto* relay = Match()->playerPulledRB->transform()->GetChild(0)->gameObject()->GetComponent<CollidableObject>();
+  relay->CollidedObject = Match()->finishObj.get();
+  Match()->OnPassFinish(relay);
+  EXPECT_TRUE(GameManager::Instance->isPlaying);
+  // Nobody taps: the window closes on the real clock with the low verdict and the boost.
+  Seconds(2.6f);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.f);
+  EXPECT_TRUE(Player()->isIntervalTimerEnabled);
+  EXPECT_TRUE(Player()->isBonusModeEnabled);
+  EXPECT_FALSE(Player()->playerBonusController->gameObject()->activeSelf());
+  EXPECT_TRUE(GameManager::Instance->isPlaying);
+  EXPECT_EQ(PlayUntilResult(8.f), 1);
+  EXPECT_EQ(PrefKeys::LevelCounter.Get(), 3);
+  // A late second completion changes nothing.
+  Match()->LevelCompletedAfterBonus();
+  EXPECT_EQ(PrefKeys::LevelCounter.Get(), 3);
+}
+
+TEST_F(MatchSceneFixture, CarWithoutMeterWinsAtTheLine) {
+  PlayerPrefs::SetInt("LevelCounter", 2);
+  LoadGame();
+  GameManager::Instance->StartGame();
+  Seconds(4.2f);
+  std::vector<std::string> warnings;
+  const int id = engine::Debug::AddListener([&](engine::LogLevel, const std::string& m) { warnings.push_back(m); });
+  Player()->playerBonusController = nullptr;
+  Match()->OnPlayerLoadInFinishArea();
+  engine::Debug::RemoveListener(id);
+  EXPECT_FALSE(Match()->isBonusStageStarted);
+  EXPECT_EQ(std::count(warnings.begin(), warnings.end(), "the player's car has no bonus tap controller"), 1);
+  auto* relay = Match()->playerPulledRB->transform()->GetChild(0)->gameObject()->GetComponent<CollidableObject>();
+  relay->CollidedObject = Match()->finishObj.get();
+  Match()->OnPassFinish(relay);
+  EXPECT_FALSE(GameManager::Instance->isPlaying);  // won at once
+  EXPECT_EQ(PrefKeys::LevelCounter.Get(), 3);
+}
+
+// Levels with endings of their own never start the bonus stage.
+TEST_F(MatchSceneFixture, ChestAndToyCarLevelsSkipTheBonusStage) {
+  struct Case {
+    const char* key;
+    const char* value;
+    int level;
+  } cases[] = {{"Chest_Type", "1", 5}, {"RC_Car_Level_End_active", "true", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    TearDown();
+    SetUp();
+    services->services().localRemoteConfig->Set(c.key, c.value);
+    PlayerPrefs::SetInt("LevelCounter", c.level);
+    LoadGame();
+    GameManager::Instance->StartGame();
+    Seconds(4.2f);
+    EXPECT_FALSE(Match()->CanStartBonusStage());
+    Match()->OnPlayerLoadInFinishArea();
+    EXPECT_FALSE(Match()->isBonusStageStarted);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.f);
+  }
 }
