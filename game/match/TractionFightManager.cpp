@@ -470,6 +470,7 @@ void TractionFightManager::EnableBonusSystemOnFinishLine() {
   if (tutFingerAnimator && tutFingerAnimator->gameObject()->activeSelf()) tutFingerAnimator->gameObject()->SetActive(false);
   TractionSystemController* p = activePlayerTractionSystem.get();
   if (p && p->playerBonusController) {
+    if (tapTutorialText) tapTutorialText->SetActive(false);  // the meter says what to do now
     // The meter owns the time scale now: the first level's tutorial slow motion must not leave
     // (or start) under it.
     p->EndTutorialSlowMotion();

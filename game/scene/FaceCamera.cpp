@@ -6,5 +6,9 @@
 using namespace engine;
 
 void FaceCamera::LateUpdate() {
-  if (Camera* cam = Camera::main()) transform()->SetRotation(cam->transform()->rotation());
+  Camera* cam = Camera::main();
+  if (!cam) return;
+  Transform* c = cam->transform();
+  transform()->SetRotation(c->rotation());
+  if (pinToCamera) transform()->SetPosition(c->position() + c->rotation() * cameraOffset);
 }

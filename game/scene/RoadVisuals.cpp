@@ -190,13 +190,16 @@ void RoadVisuals::DressBonusLine(GameObject* line, int multiplier) {
 void RoadVisuals::DressBonusMeter(GameObject* meter, BonusTapController* tap) {
   if (!meter || !tap) return;
   using B = BonusTapController;
-  meter->AddComponent<FaceCamera>();
+  // Pinned in front of the camera, high in the picture: the finish arch and the cars never hide it.
+  auto* face = meter->AddComponent<FaceCamera>();
+  face->pinToCamera = true;
+  face->cameraOffset = {0.f, 1.2f, 6.f};
+  meter->transform()->SetLocalScale(Vector3::one() * 0.62f);
   // The dial: a dark plate with a ring of ticks over the needle's range, coloured by the verdict
-  // each stretch gives (green: FANTASTIC, yellow: NICE, orange: NOT BAD). Nearer the camera is -z.
+  // each stretch gives (green: FANTASTIC, yellow: NICE, red: NOT BAD). Nearer the camera is -z.
   GameObject* dial = VisualKit::Node(meter, "dial");
   VisualKit::Part(dial, "plate", Shape::Cylinder, {0, 0, 0.08f}, {2.5f, 0.04f, 2.5f}, VisualKit::Mat(C(28, 30, 44), 0.2f, true),
                   {90, 0, 0}, false);
-  VisualKit::Part(dial, "rim", Shape::Torus, {0, 0, 0.05f}, {2.5f, 0.12f, 2.5f}, VisualKit::Glow(C(250, 250, 255)), {90, 0, 0}, false);
   for (float a = B::kMinAngle; a <= B::kMaxAngle + 0.01f; a += 5.f) {
     const Color c = a < B::kMaxBonusBelow ? C(70, 230, 90) : (a < B::kMediumBonusBelow ? C(250, 215, 50) : C(250, 120, 40));
     const Vector3 pos = Quaternion::Euler(0.f, 0.f, a) * Vector3(0.f, 0.88f, 0.f);
@@ -211,16 +214,19 @@ void RoadVisuals::DressBonusMeter(GameObject* meter, BonusTapController* tap) {
                     false);
   }
   if (GameObject* hint = tap->tapTapAnimObj.get()) {
-    TextMesh* t = Label(hint, "text", "TAP FAST!", {0, 0, -0.1f}, 0.7f, C(255, 235, 70));
+    TextMesh* t = Label(hint, "text", "TAP FAST!", {0, -0.35f, -0.1f}, 0.6f, C(255, 235, 70));
     t->billboard = true;
   }
   if (GameObject* verdict = tap->text.get()) {
     auto* t = verdict->AddComponent<TextMesh>();
-    t->characterSize = 1.3f;
+    t->characterSize = 0.5f;
     t->color = C(255, 220, 60);
     t->outline = true;
     t->billboard = true;
     verdict->AddComponent<ShowBriefly>()->seconds = 1.8f;
+    auto* pin = verdict->AddComponent<FaceCamera>();
+    pin->pinToCamera = true;
+    pin->cameraOffset = {0.f, 1.4f, 6.f};
   }
 }
 
