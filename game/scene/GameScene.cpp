@@ -1,5 +1,6 @@
 #include "game/scene/GameScene.h"
 #include "game/scene/CameraSwitch.h"
+#include "game/scene/HideWhileShown.h"
 #include "engine/render/Camera.h"
 
 #include <functional>
@@ -174,7 +175,10 @@ void GameScene::BuildGame() {
   UpgradePanelBuilder::Build(upgrades, upgradeUIObject, moneyPanel);
   ResultScreensBuilder::Options screens;
   screens.upgradeLayout = upgradeUIObject;
-  ResultScreensBuilder::Build(screens);
+  UIManager* results = ResultScreensBuilder::Build(screens);
+  // The results count the coins up in their own balance: the menu's one steps aside meanwhile.
+  if (Transform* balance = moneyPanel->transform()->Find("coinBalance"))
+    balance->gameObject()->AddComponent<HideWhileShown>()->other = results ? results->moneyPanel.get() : nullptr;
   garageSystemObj->AddComponent<GarageSystem>();
   auto* theme = Make("themeC")->AddComponent<ThemeController>();
   auto* special = Make("SpecialLevelController")->AddComponent<SpecialLevelController>();
