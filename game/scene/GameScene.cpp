@@ -176,9 +176,13 @@ void GameScene::BuildGame() {
   ResultScreensBuilder::Options screens;
   screens.upgradeLayout = upgradeUIObject;
   UIManager* results = ResultScreensBuilder::Build(screens);
-  // The results count the coins up in their own balance: the menu's one steps aside meanwhile.
-  if (Transform* balance = moneyPanel->transform()->Find("coinBalance"))
-    balance->gameObject()->AddComponent<HideWhileShown>()->other = results ? results->moneyPanel.get() : nullptr;
+  // The results count the coins up in a balance of their own, shown with their panels; the
+  // menu's balance steps aside meanwhile.
+  if (results && results->moneyPanel) {
+    results->moneyPanel->SetActive(false);
+    if (Transform* balance = moneyPanel->transform()->Find("coinBalance"))
+      balance->gameObject()->AddComponent<HideWhileShown>()->other = results->moneyPanel.get();
+  }
   garageSystemObj->AddComponent<GarageSystem>();
   auto* theme = Make("themeC")->AddComponent<ThemeController>();
   auto* special = Make("SpecialLevelController")->AddComponent<SpecialLevelController>();
