@@ -42,14 +42,14 @@ enum class Result { Won, Torn, Lost, Timeout };
 
 struct LevelStats {
   int wins = 0, tears = 0, lost = 0, timeouts = 0, plays = 0;
-  double duration = 0, coins = 0, strength = 0, chain = 0;
+  double duration = 0, coins = 0, strength = 0, chain = 0, multiplier = 0;
 };
 
 int traceLevel = -1;
 bool traceAll = std::getenv("BALANCE_TRACE_ALL") != nullptr;
 
 // One level with the given upgrade levels; returns the result and the match length.
-Result PlayLevel(int level, int strength, int chain, Bot bot, uint32_t seed, float* seconds) {
+Result PlayLevel(int level, int strength, int chain, Bot bot, uint32_t seed, float* seconds, int* multiplier) {
   Engine::Reset();
   ServiceLinks::Clear();
   TouchInput::Reset();
@@ -79,6 +79,11 @@ Result PlayLevel(int level, int strength, int chain, Bot bot, uint32_t seed, flo
         if (m->isWarningIconShown()) hold = false;
         else if (r->currentForceOnChain() < 0.5f * r->tearResistance()) hold = true;
       }
+      // The post-finish meter: the careful thumb taps about six times a second, the greedy one
+      // keeps holding (no taps: the low verdict).
+      const TractionSystemController* pc = m ? m->activePlayerTractionSystem.get() : nullptr;
+      const bool meter = pc && pc->playerBonusController && pc->playerBonusController->gameObject()->activeInHierarchy();
+      if (meter && bot == Bot::Careful) hold = (f % 10) < 2;
       TouchInput::SetPointer(hold);
       Engine::Tick(dt);
       if (trace && m && start >= 0.f && (f % 6 == 0 || traceAll)) {
@@ -107,6 +112,7 @@ Result PlayLevel(int level, int strength, int chain, Bot bot, uint32_t seed, flo
       }
       if (GameManager::Instance && GameManager::Instance->_isGameFinished) {
         result = Result::Won;
+        *multiplier = m ? m->bonusMultiplierOnLevelEnd : 1;
         break;
       }
       if (GameManager::Instance && !GameManager::Instance->isPlaying && m && m->isTractionStarted) {
@@ -148,7 +154,7 @@ int main(int argc, char** argv) {
   const char* dataDir = std::getenv("CHAINTUG_DATA_DIR");
   RemoteConfigManager::SetDataDir(dataDir && *dataDir ? std::string(dataDir) : std::string(CHAINTUG_SOURCE_DIR) + "/data");
   Debug::SetEnabled(false);
-  // The result screen's rewards (the game manager's scene values; no bonus-line multiplier).
+  // The result screen's rewards (the game manager's scene values) times the last bonus line.
   const int successEarning = 75, failEarning = 20;
   int failures = 0;
   for (Bot bot : {Bot::Careful, Bot::Greedy}) {
@@ -166,10 +172,12 @@ int main(int argc, char** argv) {
         }
         if (lvl % 5 == 0) continue;  // boss levels are the boss fight's
         float secs = 0.f;
-        Result res = PlayLevel(lvl, strength, chain, bot, static_cast<uint32_t>(1000 + 97 * r + lvl), &secs);
+        int mult = 1;
+        Result res = PlayLevel(lvl, strength, chain, bot, static_cast<uint32_t>(1000 + 97 * r + lvl), &secs, &mult);
         LevelRewards::SuccessInput in;
         in.successEarningVal = successEarning;
         in.tmpActiveLevel = lvl - 1;
+        in.bonusLineMultiplier = std::getenv("BALANCE_FLAT_PAY") ? 1 : mult;
         coins += res == Result::Won ? LevelRewards::SuccessReward(in) : LevelRewards::FailReward(failEarning, lvl - 1);
         LevelStats& ls = st[static_cast<size_t>(lvl - first)];
         ls.plays++;
@@ -177,22 +185,23 @@ int main(int argc, char** argv) {
         ls.coins += coins;
         ls.strength += strength;
         ls.chain += chain;
-        if (res == Result::Won) ls.wins++;
+        if (res == Result::Won) ls.wins++, ls.multiplier += mult;
         else if (res == Result::Torn) ls.tears++;
         else if (res == Result::Lost) ls.lost++;
         else ls.timeouts++;
       }
     }
     std::printf("\n%s bot (%d runs per level)\n", bot == Bot::Careful ? "careful" : "greedy", runs);
-    std::printf("level  win%%  tears  lost  timeouts  avg-s  coins  str  chain\n");
+    std::printf("level  win%%  tears  lost  timeouts  avg-s  coins  str  chain  bonus-x\n");
     int w1 = 0, p1 = 0, w2 = 0, p2 = 0, l5 = 0, p5 = 0;
     for (int l = 0; l < levels; ++l) {
       const LevelStats& ls = st[static_cast<size_t>(l)];
       const int level = first + l;
       if (level % 5 == 0) continue;
       const int n = std::max(1, ls.plays);
-      std::printf("%5d  %4.0f  %5d  %4d  %8d  %5.1f  %5.0f  %3.1f  %5.1f\n", level, 100.0 * ls.wins / n, ls.tears,
-                  ls.lost, ls.timeouts, ls.duration / n, ls.coins / n, ls.strength / n, ls.chain / n);
+      std::printf("%5d  %4.0f  %5d  %4d  %8d  %5.1f  %5.0f  %3.1f  %5.1f  %7.1f\n", level, 100.0 * ls.wins / n, ls.tears,
+                  ls.lost, ls.timeouts, ls.duration / n, ls.coins / n, ls.strength / n, ls.chain / n,
+                  ls.wins ? ls.multiplier / ls.wins : 0.0);
       if (level <= 10) w1 += ls.wins, p1 += ls.plays;
       else w2 += ls.wins, p2 += ls.plays;
       if (level >= 5) l5 += ls.plays - ls.wins, p5 += ls.plays;

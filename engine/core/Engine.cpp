@@ -77,6 +77,8 @@ void Engine::Tick(double realDt) {
     }
   }
 
+  Time::fixedStepAlpha =
+      Time::fixedDeltaTime > 0.f ? static_cast<float>(std::clamp(g_accumulator / Time::fixedDeltaTime, 0.0, 1.0)) : 0.f;
   Time::deltaTime = static_cast<float>(scaled);
   Time::time += scaled;
   World::RunUpdate();

@@ -18,6 +18,8 @@ struct Time {
   static inline int64_t frameCount = 0;
   static inline int64_t fixedStepCount = 0;
   static inline bool inFixedTimeStep = false;
+  // How far the frame has come past the last physics step, in steps: [0, 1).
+  static inline float fixedStepAlpha = 0.f;
 
   static void Reset() {
     deltaTime = unscaledDeltaTime = 0.f;
@@ -27,6 +29,7 @@ struct Time {
     time = unscaledTime = fixedTime = realtimeSinceStartup = 0.0;
     frameCount = fixedStepCount = 0;
     inFixedTimeStep = false;
+    fixedStepAlpha = 0.f;
   }
 };
 

@@ -1,5 +1,7 @@
 #include "game/match/ChainRope.h"
 
+#include "engine/time/Time.h"
+
 #include <map>
 
 #include "engine/core/Debug.h"
@@ -157,9 +159,31 @@ InstancedRenderer* ChainRope::LinkRendererFor(int model) const {
 
 void ChainRope::LateUpdate() { DrawLinks(); }
 
+void ChainRope::FixedUpdate() {
+  stepStart_.resize(static_cast<size_t>(rope_.particleCount()));
+  for (int i = 0; i < rope_.particleCount(); ++i) stepStart_[static_cast<size_t>(i)] = rope_.position(i);
+  stepStartCount_ = Time::fixedStepCount;
+}
+
 void ChainRope::DrawLinks() {
   links_.clear();
-  if (laidOut_) chainObjRenderer.build(rope_, links_);
+  if (laidOut_) {
+    // Between the last two step poses, when the last step is the one recorded (a rope rebuilt or
+    // moved outside the step is drawn where it is).
+    const bool between = stepStartCount_ == Time::fixedStepCount &&
+                         stepStart_.size() == static_cast<size_t>(rope_.particleCount());
+    if (between) {
+      drawn_ = rope_;
+      const float a = Time::fixedStepAlpha;
+      for (int i = 0; i < rope_.particleCount(); ++i) {
+        const RopeVec3 p0 = stepStart_[static_cast<size_t>(i)], p1 = rope_.position(i);
+        drawn_.setPosition(i, {p0.x + (p1.x - p0.x) * a, p0.y + (p1.y - p0.y) * a, p0.z + (p1.z - p0.z) * a});
+      }
+      chainObjRenderer.build(drawn_, links_);
+    } else {
+      chainObjRenderer.build(rope_, links_);
+    }
+  }
   if (links_.size() > kMaxLinks) links_.resize(kMaxLinks);
   drawnLinks_ = links_.size();
   // Every model in use gets its renderer; the shared material takes the link material's colour.

@@ -83,6 +83,7 @@ class ChainRope : public engine::Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void FixedUpdate() override;
   void OnApplicationFocus(bool focus) override;
   void OnApplicationQuit() override;
 
@@ -97,5 +98,11 @@ class ChainRope : public engine::Component {
   void DrawLinks();
   std::vector<std::pair<int, engine::Ref<engine::InstancedRenderer>>> linkViews_;
   std::vector<engine::ChainLink> links_;
+  // The particles as the physics step about to run found them: the links are drawn between these
+  // and the latest step's, by how far the frame has come past that step (no judder against the
+  // cars, which are drawn the same way).
+  std::vector<engine::RopeVec3> stepStart_;
+  int64_t stepStartCount_ = -1;
+  engine::Rope drawn_;
   size_t drawnLinks_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "game/match/MatchRigidbody.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/InterpolatedTransform.h"
 #include "game/match/PhysicsSpace.h"
 
 using namespace engine;
@@ -80,6 +81,8 @@ void MatchRigidbody::AddForce(const Vector3& f, ForceMode mode) {
 
 void MatchRigidbody::SetInterpolation(bool on) {
   if (body_) body_->interpolation = on ? RigidbodyInterpolation::Interpolate : RigidbodyInterpolation::None;
+  // The drawn pose follows the same switch.
+  if (auto* smooth = GetComponent<InterpolatedTransform>()) smooth->SetEnabled(on);
 }
 
 void MatchRigidbody::BeforeStep() {

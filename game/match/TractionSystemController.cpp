@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/Debug.h"
+#include "engine/core/InterpolatedTransform.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GameManager.h"
@@ -370,6 +371,7 @@ void TractionSystemController::OnConnectionTeared() {
       if (thisFightTrackerCam) thisFightTrackerCam->isTrackingEnabled = false;
       // The back part falls off as a body of its own, moving only across the road.
       auto* rb = back->AddComponent<MatchRigidbody>();
+      back->AddComponent<InterpolatedTransform>();
       rb->initialMass = 40.f;
       rb->SetConstraints(8);
       if (!back->GetComponent<MatchCollider>())

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/InterpolatedTransform.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/time/Time.h"
@@ -127,6 +128,9 @@ void GameScene::BuildGame() {
   GameObject* bossCamera = Make("bossCamera");
   auto* tractionTracker = Make("tractionTracker", tractionCamera)->AddComponent<ObjectTracker>();
   auto* bossTracker = Make("bossTracker", bossCamera)->AddComponent<ObjectTracker>();
+  // The followers move on the physics step: drawn between steps like the bodies they follow.
+  tractionTracker->gameObject()->AddComponent<InterpolatedTransform>();
+  bossTracker->gameObject()->AddComponent<InterpolatedTransform>();
 
   // The menus.
   GameObject* canvas = Make("Canvas");

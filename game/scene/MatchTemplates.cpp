@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Debug.h"
+#include "engine/core/InterpolatedTransform.h"
 #include "engine/vehicle/CustomInputManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/RemoteConfigManager.h"
@@ -75,6 +76,7 @@ GameObject* CarBody(Transform* parent, const json& c, bool player) {
   car->transform()->SetLocalPosition({0.f, r + 0.45f, player ? kPlayerCarZ : -kPlayerCarZ});
   if (!player) car->transform()->SetLocalRotation(Quaternion::Euler(0.f, 180.f, 0.f));
   auto* rb = car->AddComponent<MatchRigidbody>();
+  car->AddComponent<InterpolatedTransform>();  // drawn between physics steps
   rb->initialMass = Num(c, "mass", 1500.f);
   rb->initialConstraints = 114;  // sideways position and every rotation frozen; the pitch is freed at start
   car->AddComponent<CustomInputManager>();
@@ -217,6 +219,7 @@ GameObject* PulledBody(GameObject* parent, const std::string& name, const Vector
   GameObject* b = Make(name, parent, pos, true, MatchLayers::Loads);
   if (ownBody) {
     auto* rb = b->AddComponent<MatchRigidbody>();
+    b->AddComponent<InterpolatedTransform>();
     rb->initialMass = Num(d, "loadMass", 500.f);
     rb->initialConstraints = 114;
   }
