@@ -3,7 +3,8 @@
 // result screen's reward (win or fail), and between levels the run buys strength and chain
 // upgrades at the upgrade shop's prices, the cheaper one first. One table row is printed per
 // level (win rate, tears, opponent wins, time-outs, average match length, coins after the level).
-//   balance [--levels N] [--runs K] [--first L] [--smoke] [--trace LEVEL] [--bot careful|greedy]
+//   balance [--levels N] [--runs K] [--first L] [--upgrades STRENGTH CHAIN] [--smoke] [--trace LEVEL]
+//           [--bot careful|greedy]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -137,12 +138,16 @@ int Price(int level) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int levels = 30, runs = 4, first = 1;
+  int levels = 30, runs = 4, first = 1, startStrength = 1, startChain = 1;
   bool smoke = false, onlyCareful = false, onlyGreedy = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--levels") && i + 1 < argc) levels = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--first") && i + 1 < argc) first = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--upgrades") && i + 2 < argc) {
+      startStrength = std::atoi(argv[++i]);
+      startChain = std::atoi(argv[++i]);
+    }
     else if (!std::strcmp(argv[i], "--trace") && i + 1 < argc) traceLevel = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--bot") && i + 1 < argc) {
       ++i;
@@ -161,7 +166,7 @@ int main(int argc, char** argv) {
     if ((bot == Bot::Careful && onlyGreedy) || (bot == Bot::Greedy && onlyCareful)) continue;
     std::vector<LevelStats> st(static_cast<size_t>(levels));
     for (int r = 0; r < runs; ++r) {
-      int coins = 0, strength = 1, chain = 1;
+      int coins = 0, strength = startStrength, chain = startChain;
       for (int lvl = first; lvl < first + levels; ++lvl) {
         // Before a level the run spends its coins, the cheaper upgrade first (strength on a tie).
         for (;;) {
