@@ -26,10 +26,12 @@ void ropeSolveBatchScalar(const RopeKernelArgs& k, size_t begin, size_t end) {
         if (!(d > kMinDistance) || !(denom > 0.0f)) continue;
         const float lam = k.lambda[n];
         const float c = d - k.rest[n];
-        float dl = (-c - k.alphaTilde * lam) / denom;
+        // One division gives both 1 / denom and 1 / d.
+        const float r = 1.0f / (denom * d);
+        float dl = (-c - k.alphaTilde * lam) * (d * r);
         if (k.tensionOnly) dl = std::min(lam + dl, 0.0f) - lam;
         k.lambda[n] = lam + dl;
-        const float s = dl / d;
+        const float s = dl * (denom * r);
         const float sa = wa * s, sb = wb * s;
         k.x[a] += sa * dx; k.y[a] += sa * dy; k.z[a] += sa * dz;
         k.x[b] -= sb * dx; k.y[b] -= sb * dy; k.z[b] -= sb * dz;
@@ -71,11 +73,12 @@ void ropeSolveBatchSimd(const RopeKernelArgs& k, size_t count) {
         const __m128 valid = _mm_and_ps(_mm_cmpgt_ps(d, minD), _mm_cmpgt_ps(denom, zero));
         const __m128 lam = _mm_loadu_ps(k.lambda + n);
         const __m128 c = _mm_sub_ps(d, _mm_loadu_ps(k.rest + n));
-        __m128 dl = _mm_div_ps(_mm_sub_ps(_mm_sub_ps(zero, c), _mm_mul_ps(alpha, lam)), select(valid, denom, one));
+        const __m128 r = _mm_div_ps(one, select(valid, _mm_mul_ps(denom, d), one));
+        __m128 dl = _mm_mul_ps(_mm_sub_ps(_mm_xor_ps(c, _mm_set1_ps(-0.0f)), _mm_mul_ps(alpha, lam)), _mm_mul_ps(d, r));
         if (k.tensionOnly) dl = _mm_sub_ps(_mm_min_ps(_mm_add_ps(lam, dl), zero), lam);
         dl = _mm_and_ps(valid, dl);
         _mm_storeu_ps(k.lambda + n, _mm_add_ps(lam, dl));
-        const __m128 s = _mm_div_ps(dl, select(valid, d, one));
+        const __m128 s = _mm_and_ps(valid, _mm_mul_ps(dl, _mm_mul_ps(denom, r)));
         const __m128 sa = _mm_mul_ps(wa, s), sb = _mm_sub_ps(zero, _mm_mul_ps(wb, s));
         scatterAdd(k.x, ia, _mm_mul_ps(sa, dx)); scatterAdd(k.y, ia, _mm_mul_ps(sa, dy)); scatterAdd(k.z, ia, _mm_mul_ps(sa, dz));
         scatterAdd(k.x, ib, _mm_mul_ps(sb, dx)); scatterAdd(k.y, ib, _mm_mul_ps(sb, dy)); scatterAdd(k.z, ib, _mm_mul_ps(sb, dz));

@@ -17,6 +17,16 @@ void solveChainBatch(const RopeKernelArgs& k, int first, size_t count);
 void solveChainBatchSse(const RopeKernelArgs& k, int first, size_t count);
 void solveChainBatchAvx2(const RopeKernelArgs& k, int first, size_t count);  // only if hasAvx2()
 
+// The two batches of a plain chain in one pass: batch 0 joins first + 2j with first + 2j + 1
+// (count0 entries), batch 1 joins first + 2j + 1 with first + 2j + 2 (count1 entries, count0 - 1
+// or count0). The second batch's blocks are solved from registers right behind the first's, so
+// each particle is loaded and stored once; every element sees the same particle values as when
+// the batches are solved one after the other, so the results are those of the batch order.
+void solveChainPair(const RopeKernelArgs& k0, const RopeKernelArgs& k1, int first, size_t count0, size_t count1);
+void solveChainPairSse(const RopeKernelArgs& k0, const RopeKernelArgs& k1, int first, size_t count0, size_t count1);
+void solveChainPairAvx2(const RopeKernelArgs& k0, const RopeKernelArgs& k1, int first, size_t count0,
+                        size_t count1);  // only if hasAvx2()
+
 // True when every entry of the batch follows the plain chain layout (see solveChainBatch).
 bool isChainBatch(const int32_t* a, const int32_t* b, size_t count);
 

@@ -269,12 +269,22 @@ void RopeSolver::solveConstraints(Rope& r, float h) {
                               b.b[cb.count - 1] == cb.first + 2 * static_cast<int32_t>(cb.count) - 1;
         }
     }
+    // Both batches of a plain chain (even elements, then odd ones starting one particle later)
+    // are solved in one pass.
+    const bool chainPair = chainLayout[0] && chainLayout[1] && batches[1].a[0] == batches[0].a[0] + 1 &&
+                           (batches[1].size() == batches[0].size() || batches[1].size() + 1 == batches[0].size());
+    auto args = [&](RopeBatch& b) {
+        return RopeKernelArgs{r.x_.data(), r.y_.data(), r.z_.data(), r.w_.data(), b.a.data(), b.b.data(),
+                              b.rest.data(), b.lambda.data(), alphaTilde, r.tensionOnly};
+    };
     for (int it = 0; it < iters; ++it) {
         solveTethers(r);
-        for (size_t bi = 0; bi < batches.size(); ++bi) {
+        if (chainPair)
+            ropekernels::solveChainPair(args(batches[0]), args(batches[1]), batches[0].a[0], batches[0].size(),
+                                           batches[1].size());
+        for (size_t bi = chainPair ? 2 : 0; bi < batches.size(); ++bi) {
             RopeBatch& b = batches[bi];
-            RopeKernelArgs k{r.x_.data(), r.y_.data(), r.z_.data(), r.w_.data(), b.a.data(), b.b.data(),
-                             b.rest.data(), b.lambda.data(), alphaTilde, r.tensionOnly};
+            const RopeKernelArgs k = args(b);
             if (!simd) ropeSolveBatchScalar(k, 0, b.size());
             else if (bi < 2 && chainLayout[bi]) ropekernels::solveChainBatch(k, b.a[0], b.size());
             else ropeSolveBatchSimd(k, b.size());

@@ -72,6 +72,56 @@ TEST(RopeSimdKernels, ChainBatchMatchesScalarForEveryLength) {
     }
 }
 
+// Both batches of a chain in one pass (the second solved from registers right behind the first):
+// for every length, start and mode the same bits as the two batches solved one after the other.
+TEST(RopeSimdKernels, ChainPairMatchesScalarBatchOrderForEveryLength) {
+    struct Pair {
+        ChainData chain;
+        std::vector<int32_t> a1, b1;
+        std::vector<float> rest1, lambda1;
+        Pair(int first, int count0, int count1) : chain(first, count0 + 1) {
+            chain.a.pop_back(); chain.b.pop_back(); chain.rest.pop_back(); chain.lambda.pop_back();
+            for (int j = 0; j < count1; ++j) {
+                a1.push_back(first + 2 * j + 1);
+                b1.push_back(first + 2 * j + 2);
+                rest1.push_back(j % 5 == 2 ? 0.6f : 0.19f);
+                lambda1.push_back(j % 4 == 0 ? -0.002f : 0.0f);
+            }
+            chain.x[size_t(first) + 5] = -0.0f;  // a zero's sign must survive the masked lanes
+        }
+        RopeKernelArgs second(float alpha, bool tensionOnly) {
+            return {chain.x.data(), chain.y.data(), chain.z.data(), chain.w.data(), a1.data(), b1.data(), rest1.data(), lambda1.data(),
+                    alpha, tensionOnly};
+        }
+        void expectSame(const Pair& o) const {
+            chain.expectSame(o.chain);
+            for (size_t j = 0; j < lambda1.size(); ++j) EXPECT_TRUE(sameBits(lambda1[j], o.lambda1[j])) << "second batch element " << j;
+        }
+    };
+    for (int first : {0, 1, 3}) {
+        for (int count0 = 1; count0 <= 37; ++count0) {
+            for (int count1 : {count0 - 1, count0}) {
+                for (int mode = 0; mode < 3; ++mode) {
+                    const float alpha = mode == 2 ? 0.01f : 0.0f;
+                    const bool tensionOnly = mode != 1;
+                    SCOPED_TRACE(testing::Message() << "first=" << first << " count0=" << count0 << " count1=" << count1 << " mode=" << mode);
+                    Pair ref(first, count0, count1), sse(first, count0, count1), avx(first, count0, count1);
+                    ropeSolveBatchScalar(ref.chain.args(alpha, tensionOnly), 0, size_t(count0));
+                    ropeSolveBatchScalar(ref.second(alpha, tensionOnly), 0, size_t(count1));
+                    ropekernels::solveChainPairSse(sse.chain.args(alpha, tensionOnly), sse.second(alpha, tensionOnly), first,
+                                                   size_t(count0), size_t(count1));
+                    sse.expectSame(ref);
+                    if (ropekernels::hasAvx2()) {
+                        ropekernels::solveChainPairAvx2(avx.chain.args(alpha, tensionOnly), avx.second(alpha, tensionOnly), first,
+                                                        size_t(count0), size_t(count1));
+                        avx.expectSame(ref);
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(RopeSimdKernels, ChainLayoutIsRecognisedExactly) {
     ChainData c(1, 6);
     EXPECT_TRUE(ropekernels::isChainBatch(c.a.data(), c.b.data(), c.a.size()));
