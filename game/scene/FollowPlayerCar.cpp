@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
+#include "engine/vehicle/CustomInputManager.h"
 #include "game/match/TractionSystemController.h"
 
 using namespace engine;
@@ -12,6 +13,10 @@ using namespace engine;
 void FollowPlayerCar::LateUpdate() {
   time_ += Time::unscaledDeltaTime;
   if (TractionSystemController* car = TractionSystemController::Instance.get()) {
+    if (hideOnGas && car->isControlsEnabled && car->thisInputManager && car->thisInputManager->verticalSpeed > 0.f) {
+      gameObject()->SetActive(false);
+      return;
+    }
     if (car->gameObject()->activeInHierarchy()) {
       const Vector3 p = car->transform()->position();
       transform()->SetPosition({p.x + offset.x, offset.y, p.z + offset.z});

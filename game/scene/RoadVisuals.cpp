@@ -257,9 +257,10 @@ void RoadVisuals::DressFinger(GameObject* finger) {
 void RoadVisuals::DressTapHint(GameObject* hint) {
   if (!hint) return;
   GameObject* holder = VisualKit::Node(hint, "label");
-  TextMesh* t = Label(holder, "text", "TAP", {}, 0.9f, C(255, 230, 60));
+  TextMesh* t = Label(holder, "text", "HOLD!", {}, 0.9f, C(255, 230, 60));
   t->billboard = true;
   auto* f = hint->AddComponent<FollowPlayerCar>();
   f->offset = {2.8f, 2.4f, 0.f};
   f->pulse = 0.08f;
+  f->hideOnGas = true;
 }
