@@ -8,6 +8,8 @@
 #include "engine/render/TextMesh.h"
 #include "engine/time/Time.h"
 #include "game/match/ObjectTrackerSeams.h"
+#include "game/services/SFXMenager.h"
+#include "game/services/TavikGamesManager.h"
 
 using namespace engine;
 
@@ -40,7 +42,10 @@ void BonusTapController::Update() {
   }
   // The rest of the frame still runs, as on every frame of the window.
   float a = NeedleAngle();
-  if (Input::GetMouseButtonDown(0)) a -= pushAmountOnTap;
+  if (Input::GetMouseButtonDown(0)) {
+    a -= pushAmountOnTap;
+    if (SFXMenager::instance) SFXMenager::instance->PlayTapSound();
+  }
   a += Time::unscaledDeltaTime * fallingSpeed;
   SetNeedleAngle(std::clamp(a, kMinAngle, kMaxAngle));
 }
@@ -65,7 +70,11 @@ void BonusTapController::Verdict() {
     text->SetActive(true);
     if (TextMesh* label = text->GetComponent<TextMesh>()) label->text = lastVerdict;
   }
-  if (event) event->Invoke();
+  if (event) {
+    TavikGamesManager::vibrationType(event == &maxBonusEvent ? TavikGames::VibrateTypes::Success
+                                                             : TavikGames::VibrateTypes::Medium);
+    event->Invoke();
+  }
 
   // Close the meter.
   Time::timeScale = 1.f;
