@@ -3,8 +3,10 @@
 // result screen's reward (win or fail), and between levels the run buys strength and chain
 // upgrades at the upgrade shop's prices, the cheaper one first. One table row is printed per
 // level (win rate, tears, opponent wins, time-outs, average match length, coins after the level).
-//   balance [--levels N] [--runs K] [--first L] [--upgrades STRENGTH CHAIN] [--smoke] [--trace LEVEL]
-//           [--bot careful|greedy]
+//   balance [--levels N] [--runs K] [--first L] [--upgrades STRENGTH CHAIN] [--retry N] [--smoke]
+//           [--trace LEVEL] [--bot careful|greedy]
+// With --retry N a lost level is replayed (up to N plays) before the run moves on, carrying the
+// pass/fail streak that adjusts the chain, as a player's progress does.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -44,13 +46,20 @@ enum class Result { Won, Torn, Lost, Timeout };
 struct LevelStats {
   int wins = 0, tears = 0, lost = 0, timeouts = 0, plays = 0;
   double duration = 0, coins = 0, strength = 0, chain = 0, multiplier = 0;
+  int cleared = 0, clears = 0, attempts = 0;  // with --retry: levels cleared, tries they took
+};
+
+// The pass/fail streak a player carries from level to level (it moves the chain's resistance).
+struct Streak {
+  int fail = 0, pass = 0, bonus = 0;
 };
 
 int traceLevel = -1;
 bool traceAll = std::getenv("BALANCE_TRACE_ALL") != nullptr;
 
 // One level with the given upgrade levels; returns the result and the match length.
-Result PlayLevel(int level, int strength, int chain, Bot bot, uint32_t seed, float* seconds, int* multiplier) {
+Result PlayLevel(int level, int strength, int chain, Bot bot, uint32_t seed, float* seconds, int* multiplier,
+                 Streak& streak) {
   Engine::Reset();
   ServiceLinks::Clear();
   TouchInput::Reset();
@@ -60,6 +69,9 @@ Result PlayLevel(int level, int strength, int chain, Bot bot, uint32_t seed, flo
   PlayerPrefs::SetInt("LevelCounter", level - 1);
   PlayerPrefs::SetInt("upgrade0_level", strength);
   PlayerPrefs::SetInt("upgrade1_level", chain);
+  PlayerPrefs::SetInt("Fail_Counter", streak.fail);
+  PlayerPrefs::SetInt("Pass_Counter", streak.pass);
+  PlayerPrefs::SetInt("Chain_Bonus_Value", streak.bonus);
   Random::InitState(seed);
   GameScene::Register();
   SceneManager::LoadSceneNow(GameScene::kGameScene);
@@ -123,6 +135,9 @@ Result PlayLevel(int level, int strength, int chain, Bot bot, uint32_t seed, flo
     }
   }
   *seconds = start < 0.f ? 0.f : static_cast<float>(Time::unscaledTime) - start;
+  streak.fail = PlayerPrefs::GetInt("Fail_Counter", 0);
+  streak.pass = PlayerPrefs::GetInt("Pass_Counter", 0);
+  streak.bonus = PlayerPrefs::GetInt("Chain_Bonus_Value", 0);
   Engine::Reset();
   ServiceLinks::Clear();
   PlayerPrefs::Close();
@@ -138,7 +153,7 @@ int Price(int level) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int levels = 30, runs = 4, first = 1, startStrength = 1, startChain = 1;
+  int levels = 30, runs = 4, first = 1, startStrength = 1, startChain = 1, retry = 1;
   bool smoke = false, onlyCareful = false, onlyGreedy = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--levels") && i + 1 < argc) levels = std::atoi(argv[++i]);
@@ -149,6 +164,7 @@ int main(int argc, char** argv) {
       startChain = std::atoi(argv[++i]);
     }
     else if (!std::strcmp(argv[i], "--trace") && i + 1 < argc) traceLevel = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--retry") && i + 1 < argc) retry = std::max(1, std::atoi(argv[++i]));
     else if (!std::strcmp(argv[i], "--bot") && i + 1 < argc) {
       ++i;
       onlyCareful = !std::strcmp(argv[i], "careful");
@@ -167,46 +183,58 @@ int main(int argc, char** argv) {
     std::vector<LevelStats> st(static_cast<size_t>(levels));
     for (int r = 0; r < runs; ++r) {
       int coins = 0, strength = startStrength, chain = startChain;
+      Streak streak;
       for (int lvl = first; lvl < first + levels; ++lvl) {
-        // Before a level the run spends its coins, the cheaper upgrade first (strength on a tie).
-        for (;;) {
-          const int ps = Price(strength), pc = Price(chain);
-          if (ps <= pc && ps <= coins && strength < 20) coins -= ps, ++strength;
-          else if (pc <= coins && chain < 20) coins -= pc, ++chain;
-          else break;
-        }
         if (lvl % 5 == 0) continue;  // boss levels are the boss fight's
-        float secs = 0.f;
-        int mult = 1;
-        Result res = PlayLevel(lvl, strength, chain, bot, static_cast<uint32_t>(1000 + 97 * r + lvl), &secs, &mult);
-        LevelRewards::SuccessInput in;
-        in.successEarningVal = successEarning;
-        in.tmpActiveLevel = lvl - 1;
-        in.bonusLineMultiplier = std::getenv("BALANCE_FLAT_PAY") ? 1 : mult;
-        coins += res == Result::Won ? LevelRewards::SuccessReward(in) : LevelRewards::FailReward(failEarning, lvl - 1);
-        LevelStats& ls = st[static_cast<size_t>(lvl - first)];
-        ls.plays++;
-        ls.duration += secs;
-        ls.coins += coins;
-        ls.strength += strength;
-        ls.chain += chain;
-        if (res == Result::Won) ls.wins++, ls.multiplier += mult;
-        else if (res == Result::Torn) ls.tears++;
-        else if (res == Result::Lost) ls.lost++;
-        else ls.timeouts++;
+        // With --retry a failed level is played again (as a player must), up to that many times.
+        for (int attempt = 0; attempt < retry; ++attempt) {
+          // Before a level the run spends its coins, the cheaper upgrade first (strength on a tie).
+          for (;;) {
+            const int ps = Price(strength), pc = Price(chain);
+            if (ps <= pc && ps <= coins && strength < 20) coins -= ps, ++strength;
+            else if (pc <= coins && chain < 20) coins -= pc, ++chain;
+            else break;
+          }
+          float secs = 0.f;
+          int mult = 1;
+          Result res = PlayLevel(lvl, strength, chain, bot, static_cast<uint32_t>(1000 + 97 * r + lvl + 7919 * attempt), &secs,
+                                 &mult, streak);
+          LevelRewards::SuccessInput in;
+          in.successEarningVal = successEarning;
+          in.tmpActiveLevel = lvl - 1;
+          in.bonusLineMultiplier = std::getenv("BALANCE_FLAT_PAY") ? 1 : mult;
+          coins += res == Result::Won ? LevelRewards::SuccessReward(in) : LevelRewards::FailReward(failEarning, lvl - 1);
+          LevelStats& ls = st[static_cast<size_t>(lvl - first)];
+          ls.plays++;
+          ls.duration += secs;
+          ls.coins += coins;
+          ls.strength += strength;
+          ls.chain += chain;
+          if (res == Result::Won) ls.wins++, ls.multiplier += mult;
+          else if (res == Result::Torn) ls.tears++;
+          else if (res == Result::Lost) ls.lost++;
+          else ls.timeouts++;
+          ls.attempts++;
+          if (res == Result::Won) {
+            ls.cleared++;
+            break;
+          }
+        }
+        st[static_cast<size_t>(lvl - first)].clears++;
       }
     }
     std::printf("\n%s bot (%d runs per level)\n", bot == Bot::Careful ? "careful" : "greedy", runs);
-    std::printf("level  win%%  tears  lost  timeouts  avg-s  coins  str  chain  bonus-x\n");
+    std::printf("level  win%%  tears  lost  timeouts  avg-s  coins  str  chain  bonus-x  cleared%%  tries\n");
     int w1 = 0, p1 = 0, w2 = 0, p2 = 0, l5 = 0, p5 = 0;
     for (int l = 0; l < levels; ++l) {
       const LevelStats& ls = st[static_cast<size_t>(l)];
       const int level = first + l;
       if (level % 5 == 0) continue;
       const int n = std::max(1, ls.plays);
-      std::printf("%5d  %4.0f  %5d  %4d  %8d  %5.1f  %5.0f  %3.1f  %5.1f  %7.1f\n", level, 100.0 * ls.wins / n, ls.tears,
+      std::printf("%5d  %4.0f  %5d  %4d  %8d  %5.1f  %5.0f  %3.1f  %5.1f  %7.1f  %8.0f  %5.1f\n", level, 100.0 * ls.wins / n, ls.tears,
                   ls.lost, ls.timeouts, ls.duration / n, ls.coins / n, ls.strength / n, ls.chain / n,
-                  ls.wins ? ls.multiplier / ls.wins : 0.0);
+                  ls.wins ? ls.multiplier / ls.wins : 0.0, 100.0 * ls.cleared / std::max(1, ls.clears),
+                  static_cast<double>(ls.attempts) / std::max(1, ls.clears));
       if (level <= 10) w1 += ls.wins, p1 += ls.plays;
       else w2 += ls.wins, p2 += ls.plays;
       if (level >= 5) l5 += ls.plays - ls.wins, p5 += ls.plays;
