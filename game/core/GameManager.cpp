@@ -100,6 +100,8 @@ bool GameManager::IsBossLevelTest() const {
   return !IsRunnerMode() && !IsBattleEventMode() && (tmpActiveLevel + 1) % 5 == 0;
 }
 
+bool GameManager::BossFightRuns() const { return IsBossLevelTest() && BossFightManager::IsFightAvailable(); }
+
 bool GameManager::StreakCondition() const {
   const RemoteConfigManager* rc = Rc();
   if (!rc || !rc->chainConsecutivePassFailMode) return false;
@@ -420,7 +422,10 @@ void GameManager::Start() {
   camTsIndex = RemoteConfigManager::SplitList(camRemoteVal);
   const bool restAtFirstAnchor = !camTsIndex.empty() && camTsIndex[0] == "0";
   // 9.
-  if (IsBossLevelTest()) {
+  if (IsBossLevelTest() && !BossFightRuns())
+    Debug::LogWarning("level " + std::to_string(activeLevel + 1) + " is a boss level; the boss fight is not available, "
+                      "so it plays the tug-of-war match");
+  if (BossFightRuns()) {
     isBossLevel = true;
     SetShown(bossManager, true);
     if (bossTracker) {
@@ -428,7 +433,7 @@ void GameManager::Start() {
       bossTracker->SetDefaultPlacement(anchor);
     }
   } else {
-    isBossLevel = false;
+    isBossLevel = IsBossLevelTest();
     SetShown(tractionRaceManager, true);
     if (!IsRunnerMode() && tractionTracker) {
       GameObject* anchor =
@@ -501,7 +506,11 @@ void GameManager::StartGame() {
   isPlaying = true;
   if (ui) ui->LevelStart();
   // 6.
-  if (IsBossLevelTest()) {
+  if (IsBossLevelTest() && !BossFightRuns() && ui) {
+    SetShown(ui->levelCounterText, false);
+    SetShown(ui->bossLevelText, true);
+  }
+  if (BossFightRuns()) {
     if (ui) {
       SetShown(ui->levelCounterText, false);
       SetShown(ui->bossLevelText, true);
@@ -516,7 +525,7 @@ void GameManager::StartGame() {
       }
     } else if (IsSpecialActive()) {
       if (ui) SetShown(ui->levelCounterText, false);
-    } else if (ui) {
+    } else if (ui && !IsBossLevelTest()) {
       ui->SetLevelCounter(activeLevel + 1);
     }
     if (!IsRunnerMode()) {
@@ -535,7 +544,7 @@ void GameManager::StartGame() {
       }
       if (tractionTracker && !tractionCamTs.empty()) tractionTracker->GoToStartPos(tractionCamTs[k].get());
     }
-    OnStart.Invoke();
+    if (!IsBossLevelTest()) OnStart.Invoke();
   }
   // 7.
   TavikGamesManager::vibrationType(VibrateTypes::Rigid);
@@ -550,7 +559,7 @@ void GameManager::StartGame() {
 }
 
 void GameManager::StartGameSystem() {
-  if (IsBossLevelTest()) {
+  if (BossFightRuns()) {
     if (BossFightManager::Instance) BossFightManager::Instance->StartBossSystem();
   } else if (TractionFightManager::Instance) {
     TractionFightManager::Instance->StartTractionSystem();

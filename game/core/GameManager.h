@@ -149,6 +149,8 @@ class GameManager : public engine::Component {
   // Level n is due for start s and rate r (rate 0: only s; rate -1: every n >= s).
   static bool IsPeriodicLevel(int n, int start, int rate);
   bool IsBossLevelTest() const;
+  // A boss level that runs the boss fight (boss levels play the match while the fight is not there).
+  bool BossFightRuns() const;
   // Streak condition S of the current level.
   bool StreakCondition() const;
   static bool IsSpecialActive();

@@ -6,6 +6,10 @@
 class BossFightManager : public engine::Component {
  public:
   static inline engine::Ref<BossFightManager> Instance;
+  // Whether boss levels can run the boss fight. Not yet: its boss car, tap timer and track are
+  // still to come, and a boss level run here would have no cars and never end, so boss levels
+  // play the tug-of-war match meanwhile (still labelled and counted as boss levels).
+  static constexpr bool IsFightAvailable() { return false; }
   bool isBossStarted = false;
   void Awake() override { Instance = this; }
   void OnDestroy() override {
