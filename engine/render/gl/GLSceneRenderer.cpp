@@ -85,12 +85,13 @@ GLSceneRenderer::~GLSceneRenderer() {
 
 bool GLSceneRenderer::Init(const SceneRenderOptions& o) {
   opt_ = o;
-  if (!depth_.Build("depth", kDepthVS, kDepthFS) || !sky_.Build("sky", kSkyVS, SkyFragmentSource(true).c_str()) ||
+  if (!depth_.Build("depth", kDepthVS, kDepthFS) || !depthMerged_.Build("depth", kDepthMergedVS, kDepthFS) || !sky_.Build("sky", kSkyVS, SkyFragmentSource(true).c_str()) ||
       !skyPlain_.Build("sky", kSkyVS, SkyFragmentSource(false).c_str()) || !fx_.Build("fx", kFxVS, kFxFS))
     return false;
   // The everyday programs up front, so a broken one shows at start and the first frame does not stall.
   const int sceneFog = RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) + 1 : 0;
-  if (!Lit(sceneFog, false, opt_.shadows) || !Lit(0, false, false)) return false;
+  for (bool merged : {false, true})
+    if (!Lit(sceneFog, false, opt_.shadows, merged) || !Lit(0, false, false, merged)) return false;
   glGenBuffers(1, &instVbo_);
   glGenVertexArrays(1, &fxVao_);
   glGenBuffers(1, &fxVbo_);
@@ -456,23 +457,17 @@ void GLSceneRenderer::CollectBatches(const Camera& cam, int screenH, const Matri
 }
 
 void GLSceneRenderer::DrawMerged(const Batch& b) {
-  glBindVertexArray(mergedVao_);
-  // Placement and tint are already applied: the instance inputs read as identity and white.
-  glVertexAttrib4f(3, 1, 0, 0, 0);
-  glVertexAttrib4f(4, 0, 1, 0, 0);
-  glVertexAttrib4f(5, 0, 0, 1, 0);
-  glVertexAttrib4f(6, 0, 0, 0, 1);
-  glVertexAttrib4f(7, 1, 1, 1, 1);
+  glBindVertexArray(mergedVao_);  // placement and tint are already applied (merged programs)
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                  reinterpret_cast<const void*>(b.firstIndex * sizeof(uint32_t)));
 }
 
-GLSceneRenderer::LitProgram* GLSceneRenderer::Lit(int fog, bool unlit, bool shadows) {
+GLSceneRenderer::LitProgram* GLSceneRenderer::Lit(int fog, bool unlit, bool shadows, bool merged) {
   fog = std::clamp(fog, 0, 3);
-  LitProgram& p = lit_[fog * 4 + (unlit ? 2 : 0) + (shadows ? 1 : 0)];
+  LitProgram& p = lit_[(merged ? 16 : 0) + fog * 4 + (unlit ? 2 : 0) + (shadows ? 1 : 0)];
   if (p.built) return &p;
   if (p.failed) return nullptr;
-  if (!p.shader.Build("lit", kLitVS, LitFragmentSource(fog, unlit, shadows).c_str())) {
+  if (!p.shader.Build("lit", merged ? kLitMergedVS : kLitVS, LitFragmentSource(fog, unlit, shadows).c_str())) {
     p.failed = true;
     return nullptr;
   }
@@ -529,10 +524,8 @@ void GLSceneRenderer::DrawBatches(Pass pass, const Matrix4x4& viewProj, const Ma
     const Color& f = RenderSettings::fogColor;
     glUniform3f(p.uFogColor, f.r, f.g, f.b);
   };
-  if (shadowPass) {
-    depth_.Use();
-    glUniformMatrix4fv(depth_.Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
-  } else {
+  const GLShader* depthCurrent = nullptr;
+  if (!shadowPass) {
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
@@ -551,7 +544,7 @@ void GLSceneRenderer::DrawBatches(Pass pass, const Matrix4x4& viewProj, const Ma
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
       }
-      LitProgram* p = Lit(m.receiveFog ? sceneFog : 0, m.unlit, sh && !m.unlit);
+      LitProgram* p = Lit(m.receiveFog ? sceneFog : 0, m.unlit, sh && !m.unlit, b.merged);
       if (!p) continue;
       if (p != current) {
         p->shader.Use();
@@ -563,6 +556,10 @@ void GLSceneRenderer::DrawBatches(Pass pass, const Matrix4x4& viewProj, const Ma
       glUniform2f(p->uSurface, m.smoothness, m.rimLight);
       stats_.instances += static_cast<int>(b.count);
       stats_.triangles += b.merged ? static_cast<int>(b.indexCount / 3) : g->indexCount / 3 * static_cast<int>(b.count);
+    } else if (const GLShader* d = b.merged ? &depthMerged_ : &depth_; d != depthCurrent) {
+      d->Use();
+      glUniformMatrix4fv(d->Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
+      depthCurrent = d;
     }
     if (b.merged) {
       DrawMerged(b);

@@ -92,8 +92,8 @@ class GLSceneRenderer {
         uShadowStrength = -1, uShadowTexel = -1, uFogParams = -1, uFogColor = -1, uColor = -1, uEmission = -1,
         uSurface = -1;
   };
-  static constexpr int kLitVariants = 16;
-  LitProgram* Lit(int fog, bool unlit, bool shadows);
+  static constexpr int kLitVariants = 32;  // and for instanced or merged vertices
+  LitProgram* Lit(int fog, bool unlit, bool shadows, bool merged);
   LitProgram lit_[kLitVariants];
   uint64_t passSerial_ = 0;
   bool shadowsDrawn_ = false;
@@ -101,7 +101,7 @@ class GLSceneRenderer {
   uint64_t drawnShadowKey_ = 0, shadowKey_ = 0;
   bool wantShadowIndices_ = true;
   size_t unflushedTriangles_ = 0;  // this frame's lit programs read the shadow map
-  GLShader depth_, sky_, skyPlain_, fx_;
+  GLShader depth_, depthMerged_, sky_, skyPlain_, fx_;
   unsigned instVbo_ = 0, fxVao_ = 0, fxVbo_ = 0;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   std::unordered_map<uint64_t, GpuMesh> meshes_;

@@ -30,6 +30,24 @@ void main() {
 // Compiled once per FOG (0 none, 1 linear, 2 exponential, 3 exponential squared), UNLIT and
 // SHADOWS combination (see LitFragmentSource): a software renderer runs both sides of every branch
 // for every pixel, so switches that hold for a whole draw are settled when the program is built.
+// For the merged buffer, whose vertices are already placed and tinted: no instance inputs to read
+// and no matrix to apply per vertex.
+const char* const kLitMergedVS = R"(#version 300 es
+layout(location=0) in vec3 aPos;
+layout(location=1) in vec3 aNormal;
+layout(location=2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+  vWorld = aPos;
+  vNormal = aNormal;
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
 const char* const kLitFSBody = R"(
 precision highp float;
 precision highp sampler2DShadow;
@@ -122,6 +140,11 @@ layout(location=5) in vec4 iM2;
 layout(location=6) in vec4 iM3;
 uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * (mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0)); }
+)";
+const char* const kDepthMergedVS = R"(#version 300 es
+layout(location=0) in vec3 aPos;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * vec4(aPos, 1.0); }
 )";
 const char* const kDepthFS = R"(#version 300 es
 precision mediump float;
