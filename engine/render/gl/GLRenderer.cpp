@@ -70,6 +70,8 @@ void GLRenderer::Render(int w, int h) {
     stats_.instances += scene_->stats().instances;
     stats_.triangles += scene_->stats().triangles;
   }
+  // Let the driver rasterise the scene while the canvases are being sent.
+  if (!cams.empty()) glFlush();
   ui_->Begin(w, h);
   ui_->DrawCanvases();
   if (overlay_) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -28,6 +29,8 @@ constexpr int kInstFloats = 20;  // mat4 + tint
 // Meshes up to this size are transformed on the CPU and drawn together (see Batch).
 constexpr size_t kMergeMaxVertices = 400;
 constexpr float kMinShadowCasterPixels = 8.f;
+// Opaque triangles handed to the driver between flushes (see DrawBatches).
+constexpr size_t kFlushTriangles = 6000;
 
 void SetFogUniforms(const GLShader& s) {
   int mode = -1;
@@ -82,11 +85,13 @@ GLSceneRenderer::~GLSceneRenderer() {
 
 bool GLSceneRenderer::Init(const SceneRenderOptions& o) {
   opt_ = o;
-  if (!lit_.Build("lit", kLitVS, kLitFS) || !depth_.Build("depth", kDepthVS, kDepthFS) ||
-      !sky_.Build("sky", kSkyVS, kSkyFS) || !fx_.Build("fx", kFxVS, kFxFS))
+  if (!depth_.Build("depth", kDepthVS, kDepthFS) || !depthMerged_.Build("depth", kDepthMergedVS, kDepthFS) || !sky_.Build("sky", kSkyVS, SkyFragmentSource(true).c_str()) ||
+      !skyPlain_.Build("sky", kSkyVS, SkyFragmentSource(false).c_str()) || !fx_.Build("fx", kFxVS, kFxFS))
     return false;
-  lit_.Use();
-  glUniform1i(lit_.Uniform("uShadowMap"), 2);
+  // The everyday programs up front, so a broken one shows at start and the first frame does not stall.
+  const int sceneFog = RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) + 1 : 0;
+  for (bool merged : {false, true})
+    if (!Lit(sceneFog, false, opt_.shadows, merged) || !Lit(0, false, false, merged)) return false;
   glGenBuffers(1, &instVbo_);
   glGenVertexArrays(1, &fxVao_);
   glGenBuffers(1, &fxVbo_);
@@ -260,7 +265,7 @@ void GLSceneRenderer::AppendMerged(const Item& it, bool toMain) {
   }
   if (toMain)
     for (uint32_t k : m.indices) mergedIdx_.push_back(base + k);
-  if (it.cast)
+  if (it.cast && wantShadowIndices_)
     for (uint32_t k : m.indices) shadowIdx_.push_back(base + k);
 }
 
@@ -333,6 +338,36 @@ void GLSceneRenderer::CollectBatches(const Camera& cam, int screenH, const Matri
           i < tints.size() ? tints[i] : Color::white());
   }
 
+  // What the shadow map would show: every caster's mesh, detail and placement, and the light's
+  // view. While it stays the same, last frame's map is still right and is not drawn again.
+  shadowKey_ = 0;
+  if (lightVP) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    auto mixFloats = [&mix](const float* f, size_t n) {
+      for (size_t i = 0; i < n; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, f + i, sizeof bits);
+        mix(bits);
+      }
+    };
+    mixFloats(lightVP->m, 16);
+    uint64_t casters = 0;
+    for (const Item& it : items_) {
+      if (!it.cast) continue;
+      ++casters;
+      const Mesh& sm = **it.shadowMesh;
+      mix(sm.id());
+      mix(sm.version());
+      mix(it.merged ? 1 : 0);
+      mixFloats(it.world.m, 16);
+    }
+    mix(casters);
+    shadowKey_ = h | 1;  // never 0, which stands for "no map"
+  }
+  const bool shadowCached = shadowKey_ != 0 && shadowKey_ == drawnShadowKey_;
+  wantShadowIndices_ = !shadowCached;
+
   // Batches: merged objects by material, instanced ones by mesh + material + passes. Opaque
   // objects run front to back so the depth test rejects hidden pixels before they are shaded;
   // transparent ones back to front so they blend in order.
@@ -358,7 +393,7 @@ void GLSceneRenderer::CollectBatches(const Camera& cam, int screenH, const Matri
   for (size_t k = 0; k < order_.size(); ++k) {
     const Item& it = items_[order_[k]];
     if (it.merged && !it.main) {
-      AppendMerged(it, false);  // a shadow caster out of view
+      if (!shadowCached) AppendMerged(it, false);  // a shadow caster out of view
       continue;
     }
     bool fresh = batches_.empty() || k == 0 || groupLess(items_[order_[k - 1]], it) ||
@@ -422,15 +457,39 @@ void GLSceneRenderer::CollectBatches(const Camera& cam, int screenH, const Matri
 }
 
 void GLSceneRenderer::DrawMerged(const Batch& b) {
-  glBindVertexArray(mergedVao_);
-  // Placement and tint are already applied: the instance inputs read as identity and white.
-  glVertexAttrib4f(3, 1, 0, 0, 0);
-  glVertexAttrib4f(4, 0, 1, 0, 0);
-  glVertexAttrib4f(5, 0, 0, 1, 0);
-  glVertexAttrib4f(6, 0, 0, 0, 1);
-  glVertexAttrib4f(7, 1, 1, 1, 1);
+  glBindVertexArray(mergedVao_);  // placement and tint are already applied (merged programs)
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                  reinterpret_cast<const void*>(b.firstIndex * sizeof(uint32_t)));
+}
+
+GLSceneRenderer::LitProgram* GLSceneRenderer::Lit(int fog, bool unlit, bool shadows, bool merged) {
+  fog = std::clamp(fog, 0, 3);
+  LitProgram& p = lit_[(merged ? 16 : 0) + fog * 4 + (unlit ? 2 : 0) + (shadows ? 1 : 0)];
+  if (p.built) return &p;
+  if (p.failed) return nullptr;
+  if (!p.shader.Build("lit", merged ? kLitMergedVS : kLitVS, LitFragmentSource(fog, unlit, shadows).c_str())) {
+    p.failed = true;
+    return nullptr;
+  }
+  p.built = true;
+  const GLShader& s = p.shader;
+  s.Use();
+  glUniform1i(s.Uniform("uShadowMap"), 2);
+  p.uViewProj = s.Uniform("uViewProj");
+  p.uLightVP = s.Uniform("uLightVP");
+  p.uLightDir = s.Uniform("uLightDir");
+  p.uLightColor = s.Uniform("uLightColor");
+  p.uAmbSky = s.Uniform("uAmbSky");
+  p.uAmbGround = s.Uniform("uAmbGround");
+  p.uCamPos = s.Uniform("uCamPos");
+  p.uShadowStrength = s.Uniform("uShadowStrength");
+  p.uShadowTexel = s.Uniform("uShadowTexel");
+  p.uFogParams = s.Uniform("uFogParams");
+  p.uFogColor = s.Uniform("uFogColor");
+  p.uColor = s.Uniform("uColor");
+  p.uEmission = s.Uniform("uEmission");
+  p.uSurface = s.Uniform("uSurface");
+  return &p;
 }
 
 void GLSceneRenderer::DrawBatches(Pass pass, const Matrix4x4& viewProj, const Matrix4x4& lightVP, const Camera& cam) {
@@ -439,35 +498,39 @@ void GLSceneRenderer::DrawBatches(Pass pass, const Matrix4x4& viewProj, const Ma
   for (const Batch& b : batches_)
     if (shadowPass ? b.castShadows : (b.drawMain && b.material->transparent == (pass == Pass::Transparent))) any = true;
   if (!any) return;
-  const GLShader& s = shadowPass ? depth_ : lit_;
-  s.Use();
-  glUniformMatrix4fv(s.Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
-  if (!shadowPass) {
-    glUniformMatrix4fv(s.Uniform("uLightVP"), 1, GL_FALSE, lightVP.m);
-    Light* light = Light::Main();
+  ++passSerial_;
+  Light* light = Light::Main();
+  const bool sh = shadowsDrawn_;
+  const int sceneFog = RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) + 1 : 0;
+  // Values shared by every lit program, set once a pass on each program used.
+  auto frameUniforms = [&](LitProgram& p) {
+    if (p.pass == passSerial_) return;
+    p.pass = passSerial_;
+    glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, viewProj.m);
+    glUniformMatrix4fv(p.uLightVP, 1, GL_FALSE, lightVP.m);
     Vector3 ld = light ? light->gameObject()->transform()->forward() : Vector3{0.3f, -1, 0.4f}.normalized();
     Color lc = light ? light->color * light->intensity : Color(0, 0, 0, 1);
-    glUniform3f(s.Uniform("uLightDir"), ld.x, ld.y, ld.z);
-    glUniform3f(s.Uniform("uLightColor"), lc.r, lc.g, lc.b);
+    glUniform3f(p.uLightDir, ld.x, ld.y, ld.z);
+    glUniform3f(p.uLightColor, lc.r, lc.g, lc.b);
     Color as = RenderSettings::ambientLight * RenderSettings::ambientIntensity;
     Color ag = RenderSettings::ambientGroundColor * RenderSettings::ambientIntensity;
-    glUniform3f(s.Uniform("uAmbSky"), as.r, as.g, as.b);
-    glUniform3f(s.Uniform("uAmbGround"), ag.r, ag.g, ag.b);
+    glUniform3f(p.uAmbSky, as.r, as.g, as.b);
+    glUniform3f(p.uAmbGround, ag.r, ag.g, ag.b);
     Vector3 cp = cam.gameObject()->transform()->position();
-    glUniform3f(s.Uniform("uCamPos"), cp.x, cp.y, cp.z);
-    bool sh = opt_.shadows && light && light->shadows;
-    glUniform1i(s.Uniform("uShadows"), sh ? 1 : 0);
-    glUniform1f(s.Uniform("uShadowStrength"), light ? light->shadowStrength : 0.f);
-    glUniform1f(s.Uniform("uShadowTexel"), 0.75f / static_cast<float>(opt_.shadowMapSize));
+    glUniform3f(p.uCamPos, cp.x, cp.y, cp.z);
+    glUniform1f(p.uShadowStrength, light ? light->shadowStrength : 0.f);
+    glUniform1f(p.uShadowTexel, 0.75f / static_cast<float>(opt_.shadowMapSize));
+    glUniform3f(p.uFogParams, RenderSettings::fogDensity, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
+    const Color& f = RenderSettings::fogColor;
+    glUniform3f(p.uFogColor, f.r, f.g, f.b);
+  };
+  const GLShader* depthCurrent = nullptr;
+  if (!shadowPass) {
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
-    SetFogUniforms(s);
   }
-  int uColor = s.Uniform("uColor"), uEm = s.Uniform("uEmission"), uSurf = s.Uniform("uSurface"),
-      uUnlit = s.Uniform("uUnlit");
-  int fogLoc = s.Uniform("uFogMode");
-  const int sceneFog = RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) : -1;
+  LitProgram* current = nullptr;
   bool blending = false;
   for (Batch& b : batches_) {
     if (shadowPass ? !b.castShadows : !b.drawMain) continue;
@@ -481,13 +544,22 @@ void GLSceneRenderer::DrawBatches(Pass pass, const Matrix4x4& viewProj, const Ma
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
       }
-      glUniform4f(uColor, m.color.r, m.color.g, m.color.b, m.color.a);
-      glUniform3f(uEm, m.emission.r, m.emission.g, m.emission.b);
-      glUniform2f(uSurf, m.smoothness, m.rimLight);
-      glUniform1i(uUnlit, m.unlit ? 1 : 0);
-      glUniform1i(fogLoc, m.receiveFog ? sceneFog : -1);
+      LitProgram* p = Lit(m.receiveFog ? sceneFog : 0, m.unlit, sh && !m.unlit, b.merged);
+      if (!p) continue;
+      if (p != current) {
+        p->shader.Use();
+        frameUniforms(*p);
+        current = p;
+      }
+      glUniform4f(p->uColor, m.color.r, m.color.g, m.color.b, m.color.a);
+      glUniform3f(p->uEmission, m.emission.r, m.emission.g, m.emission.b);
+      glUniform2f(p->uSurface, m.smoothness, m.rimLight);
       stats_.instances += static_cast<int>(b.count);
       stats_.triangles += b.merged ? static_cast<int>(b.indexCount / 3) : g->indexCount / 3 * static_cast<int>(b.count);
+    } else if (const GLShader* d = b.merged ? &depthMerged_ : &depth_; d != depthCurrent) {
+      d->Use();
+      glUniformMatrix4fv(d->Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
+      depthCurrent = d;
     }
     if (b.merged) {
       DrawMerged(b);
@@ -496,6 +568,16 @@ void GLSceneRenderer::DrawBatches(Pass pass, const Matrix4x4& viewProj, const Ma
       glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
     }
     ++stats_.drawCalls;
+    if (pass == Pass::Opaque) {
+      // A software renderer starts rasterising only at a flush: handing the opaque pass over in
+      // chunks lets its raster threads shade the first objects while this thread still sends the
+      // rest, instead of all of them waiting for the end of the frame.
+      unflushedTriangles_ += b.merged ? b.indexCount / 3 : static_cast<size_t>(g->indexCount / 3) * b.count;
+      if (unflushedTriangles_ >= kFlushTriangles) {
+        glFlush();
+        unflushedTriangles_ = 0;
+      }
+    }
   }
   glBindVertexArray(0);
   if (blending) {
@@ -504,23 +586,30 @@ void GLSceneRenderer::DrawBatches(Pass pass, const Matrix4x4& viewProj, const Ma
   }
 }
 
-void GLSceneRenderer::DrawSky(const Camera& cam, const Matrix4x4& viewProj) {
-  sky_.Use();
+void GLSceneRenderer::DrawSky(const Camera& cam, const Matrix4x4& viewProj, float aspect) {
+  Light* light = Light::Main();
+  Vector3 ld = light ? light->gameObject()->transform()->forward() : Vector3{0, -1, 0};
+  // The disc fades below a 1/255 step about 12 degrees from the sun's centre: when that circle lies
+  // wholly outside the view (measured from the corner of the frustum), no pixel needs it.
+  const Transform* ct = cam.gameObject()->transform();
+  float tanY = std::tan(cam.fieldOfView * 0.5f * 0.0174533f), tanX = tanY * aspect;
+  float halfDiag = std::atan(std::sqrt(tanX * tanX + tanY * tanY));
+  float toSun = std::acos(std::clamp(Vector3::Dot(ct->forward().normalized(), -ld.normalized()), -1.f, 1.f));
+  const GLShader& s = toSun > halfDiag + 15.f * 0.0174533f ? skyPlain_ : sky_;
+  s.Use();
   Matrix4x4 inv = viewProj.Inverse();
-  glUniformMatrix4fv(sky_.Uniform("uInvViewProj"), 1, GL_FALSE, inv.m);
-  Vector3 cp = cam.gameObject()->transform()->position();
-  glUniform3f(sky_.Uniform("uCamPos"), cp.x, cp.y, cp.z);
+  glUniformMatrix4fv(s.Uniform("uInvViewProj"), 1, GL_FALSE, inv.m);
+  Vector3 cp = ct->position();
+  glUniform3f(s.Uniform("uCamPos"), cp.x, cp.y, cp.z);
   Color top = RenderSettings::skyTopColor, hor = RenderSettings::skyHorizonColor;
   Color ground = RenderSettings::fog ? RenderSettings::fogColor : RenderSettings::ambientGroundColor;
   if (RenderSettings::fog) hor = Color::Lerp(hor, RenderSettings::fogColor, 0.6f);
-  glUniform3f(sky_.Uniform("uTop"), top.r, top.g, top.b);
-  glUniform3f(sky_.Uniform("uHorizon"), hor.r, hor.g, hor.b);
-  glUniform3f(sky_.Uniform("uGround"), ground.r, ground.g, ground.b);
-  Light* light = Light::Main();
-  Vector3 ld = light ? light->gameObject()->transform()->forward() : Vector3{0, -1, 0};
+  glUniform3f(s.Uniform("uTop"), top.r, top.g, top.b);
+  glUniform3f(s.Uniform("uHorizon"), hor.r, hor.g, hor.b);
+  glUniform3f(s.Uniform("uGround"), ground.r, ground.g, ground.b);
   Color lc = light ? light->color : Color(0, 0, 0, 1);
-  glUniform3f(sky_.Uniform("uSunDir"), ld.x, ld.y, ld.z);
-  glUniform3f(sky_.Uniform("uSunColor"), lc.r, lc.g, lc.b);
+  glUniform3f(s.Uniform("uSunDir"), ld.x, ld.y, ld.z);
+  glUniform3f(s.Uniform("uSunColor"), lc.r, lc.g, lc.b);
   glBindVertexArray(skyVao_);
   glDepthMask(GL_FALSE);
   glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_SHORT, nullptr);
@@ -629,6 +718,7 @@ void GLSceneRenderer::Render(const Camera& cam, int w, int h, bool first) {
   Matrix4x4 lightVP;
   Light* light = Light::Main();
   bool shadows = opt_.shadows && light && light->shadows && light->shadowStrength > 0;
+  shadowsDrawn_ = shadows;
   if (shadows) {
     const Transform* ct = cam.gameObject()->transform();
     Vector3 focus = ct->position() + ct->forward() * (opt_.shadowDistance * 0.6f);
@@ -646,7 +736,9 @@ void GLSceneRenderer::Render(const Camera& cam, int w, int h, bool first) {
     lightVP = Matrix4x4::Ortho(-R, R, -R, R, 0.1f, R * 4) * lview;
   }
   CollectBatches(cam, h, vp, shadows ? &lightVP : nullptr);
-  if (shadows) {
+  unflushedTriangles_ = 0;
+  if (shadows && shadowKey_ != drawnShadowKey_) {
+    drawnShadowKey_ = shadowKey_;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, opt_.shadowMapSize, opt_.shadowMapSize);
     glEnable(GL_DEPTH_TEST);
@@ -683,7 +775,7 @@ void GLSceneRenderer::Render(const Camera& cam, int w, int h, bool first) {
   // The sky goes behind everything opaque, so only the pixels left uncovered pay for it.
   if (cam.clearFlags == Camera::ClearFlags::Sky) {
     glDisable(GL_CULL_FACE);
-    DrawSky(cam, vp);
+    DrawSky(cam, vp, static_cast<float>(w) / static_cast<float>(std::max(1, h)));
     glEnable(GL_CULL_FACE);
   }
   DrawBatches(Pass::Transparent, vp, lightVP, cam);

@@ -77,12 +77,31 @@ class GLSceneRenderer {
   void CollectBatches(const Camera& cam, int screenH, const Matrix4x4& viewProj, const Matrix4x4* lightVP);
   void DrawBatches(Pass pass, const Matrix4x4& viewProj, const Matrix4x4& lightVP, const Camera& cam);
   void BindInstances(GpuMesh& g, size_t first);
-  void DrawSky(const Camera& cam, const Matrix4x4& viewProj);
+  void DrawSky(const Camera& cam, const Matrix4x4& viewProj, float aspect);
   void DrawLinesAndParticles(const Camera& cam, const Matrix4x4& viewProj);
   void PurgeMeshes();
 
   SceneRenderOptions opt_;
-  GLShader lit_, depth_, sky_, fx_;
+  // One lit program per fog mode (none, linear, exp, exp2) x unlit x shadowed, built when first
+  // needed, with its uniform locations.
+  struct LitProgram {
+    GLShader shader;
+    bool built = false, failed = false;
+    uint64_t pass = 0;  // the pass whose shared uniforms it holds
+    int uViewProj = -1, uLightVP = -1, uLightDir = -1, uLightColor = -1, uAmbSky = -1, uAmbGround = -1, uCamPos = -1,
+        uShadowStrength = -1, uShadowTexel = -1, uFogParams = -1, uFogColor = -1, uColor = -1, uEmission = -1,
+        uSurface = -1;
+  };
+  static constexpr int kLitVariants = 32;  // and for instanced or merged vertices
+  LitProgram* Lit(int fog, bool unlit, bool shadows, bool merged);
+  LitProgram lit_[kLitVariants];
+  uint64_t passSerial_ = 0;
+  bool shadowsDrawn_ = false;
+  // The shadow map is kept between frames: the key of what it shows, and of this frame's casters.
+  uint64_t drawnShadowKey_ = 0, shadowKey_ = 0;
+  bool wantShadowIndices_ = true;
+  size_t unflushedTriangles_ = 0;  // this frame's lit programs read the shadow map
+  GLShader depth_, depthMerged_, sky_, skyPlain_, fx_;
   unsigned instVbo_ = 0, fxVao_ = 0, fxVbo_ = 0;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   std::unordered_map<uint64_t, GpuMesh> meshes_;

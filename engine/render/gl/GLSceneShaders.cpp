@@ -1,5 +1,7 @@
 #include "engine/render/gl/GLSceneShaders.h"
 
+#include <string>
+
 namespace engine::scene_shaders {
 
 const char* const kLitVS = R"(#version 300 es
@@ -25,7 +27,28 @@ void main() {
 }
 )";
 
-const char* const kLitFS = R"(#version 300 es
+// Compiled once per FOG (0 none, 1 linear, 2 exponential, 3 exponential squared), UNLIT and
+// SHADOWS combination (see LitFragmentSource): a software renderer runs both sides of every branch
+// for every pixel, so switches that hold for a whole draw are settled when the program is built.
+// For the merged buffer, whose vertices are already placed and tinted: no instance inputs to read
+// and no matrix to apply per vertex.
+const char* const kLitMergedVS = R"(#version 300 es
+layout(location=0) in vec3 aPos;
+layout(location=1) in vec3 aNormal;
+layout(location=2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+  vWorld = aPos;
+  vNormal = aNormal;
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kLitFSBody = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
@@ -35,20 +58,18 @@ uniform mat4 uLightVP;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec2 uSurface;  // smoothness, rim
-uniform int uUnlit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
 uniform vec3 uCamPos;
-uniform int uFogMode;
 uniform vec3 uFogParams;  // density, start, end
 uniform vec3 uFogColor;
-uniform int uShadows;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
+#if SHADOWS
 // The shadow-map position is found per pixel rather than passed from the vertex shader: every
 // value passed costs triangle setup, which a software renderer does on one thread, while pixels
 // are shaded on all of them.
@@ -64,40 +85,52 @@ float shadowAt(vec3 N) {
   s += texture(uShadowMap, vec3(p.xy + vec2( t,  t), p.z - 0.0015));
   return s * 0.25;
 }
+#endif
 void main() {
   vec4 base = uColor * vColor;
   vec3 col;
-  if (uUnlit == 1) {
-    col = base.rgb;
-  } else {
-    vec3 N = normalize(vNormal);
-    vec3 L = -uLightDir;
-    vec3 V = normalize(uCamPos - vWorld);
-    float ndl = dot(N, L);
-    float wrap = clamp((ndl + 0.25) / 1.25, 0.0, 1.0);
-    float sh = 1.0;
-    if (uShadows == 1 && ndl > 0.0) sh = mix(1.0, shadowAt(N), uShadowStrength);
-    else if (uShadows == 1) sh = 1.0 - uShadowStrength * 0.5;
-    vec3 hemi = mix(uAmbGround, uAmbSky, N.y * 0.5 + 0.5);
-    vec3 diffuse = base.rgb * (hemi + uLightColor * wrap * sh);
-    vec3 H = normalize(L + V);
-    float smoothness = uSurface.x;
-    float spec = pow(max(dot(N, H), 0.0), mix(8.0, 128.0, smoothness)) * smoothness * 0.55 * sh;
-    float rim = pow(1.0 - max(dot(N, V), 0.0), 3.0) * uSurface.y;
-    col = diffuse + uLightColor * spec + hemi * rim;
-  }
+#if UNLIT
+  col = base.rgb;
+#else
+  vec3 N = normalize(vNormal);
+  vec3 L = -uLightDir;
+  vec3 V = normalize(uCamPos - vWorld);
+  float ndl = dot(N, L);
+  float wrap = clamp((ndl + 0.25) / 1.25, 0.0, 1.0);
+#if SHADOWS
+  float sh = ndl > 0.0 ? mix(1.0, shadowAt(N), uShadowStrength) : 1.0 - uShadowStrength * 0.5;
+#else
+  float sh = 1.0;
+#endif
+  vec3 hemi = mix(uAmbGround, uAmbSky, N.y * 0.5 + 0.5);
+  vec3 diffuse = base.rgb * (hemi + uLightColor * wrap * sh);
+  vec3 H = normalize(L + V);
+  float smoothness = uSurface.x;
+  float spec = pow(max(dot(N, H), 0.0), mix(8.0, 128.0, smoothness)) * smoothness * 0.55 * sh;
+  float rimBase = 1.0 - max(dot(N, V), 0.0);
+  float rim = rimBase * rimBase * rimBase * uSurface.y;
+  col = diffuse + uLightColor * spec + hemi * rim;
+#endif
   col += uEmission;
-  if (uFogMode >= 0) {
-    float d = length(uCamPos - vWorld);
-    float f = 1.0;
-    if (uFogMode == 0) f = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-3), 0.0, 1.0);
-    else if (uFogMode == 1) f = exp(-uFogParams.x * d);
-    else f = exp(-(uFogParams.x * d) * (uFogParams.x * d));
-    col = mix(uFogColor, col, clamp(f, 0.0, 1.0));
-  }
+#if FOG
+  float d = length(uCamPos - vWorld);
+#if FOG == 1
+  float f = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-3), 0.0, 1.0);
+#elif FOG == 2
+  float f = exp(-uFogParams.x * d);
+#else
+  float f = exp(-(uFogParams.x * d) * (uFogParams.x * d));
+#endif
+  col = mix(uFogColor, col, clamp(f, 0.0, 1.0));
+#endif
   fragColor = vec4(col, base.a);
 }
 )";
+
+std::string LitFragmentSource(int fog, bool unlit, bool shadows) {
+  return "#version 300 es\n#define FOG " + std::to_string(fog) + "\n#define UNLIT " + std::to_string(unlit ? 1 : 0) +
+         "\n#define SHADOWS " + std::to_string(shadows ? 1 : 0) + "\n" + kLitFSBody;
+}
 
 const char* const kDepthVS = R"(#version 300 es
 layout(location=0) in vec3 aPos;
@@ -107,6 +140,11 @@ layout(location=5) in vec4 iM2;
 layout(location=6) in vec4 iM3;
 uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * (mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0)); }
+)";
+const char* const kDepthMergedVS = R"(#version 300 es
+layout(location=0) in vec3 aPos;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * vec4(aPos, 1.0); }
 )";
 const char* const kDepthFS = R"(#version 300 es
 precision mediump float;
@@ -139,7 +177,8 @@ void main() {
   gl_Position = vec4(aNdc, 0.99999, 1.0);
 }
 )";
-const char* const kSkyFS = R"(#version 300 es
+// SUN_DISC 0 when the disc cannot be in view: the sky is then the interpolated colour alone.
+const char* const kSkyFSBody = R"(
 precision highp float;
 in vec3 vDir;
 in vec3 vColor;
@@ -147,10 +186,21 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
+#if SUN_DISC
+  // sun^256 by eight squarings: a few multiplies instead of a logarithm and an exponential
   float sun = max(dot(normalize(vDir), -uSunDir), 0.0);
-  fragColor = vec4(vColor + uSunColor * (pow(sun, 256.0) * 0.6), 1.0);
+  sun *= sun; sun *= sun; sun *= sun; sun *= sun;
+  sun *= sun; sun *= sun; sun *= sun; sun *= sun;
+  fragColor = vec4(vColor + uSunColor * (sun * 0.6), 1.0);
+#else
+  fragColor = vec4(vColor, 1.0);
+#endif
 }
 )";
+
+std::string SkyFragmentSource(bool sunDisc) {
+  return std::string("#version 300 es\n#define SUN_DISC ") + (sunDisc ? "1" : "0") + "\n" + kSkyFSBody;
+}
 
 const char* const kFxVS = R"(#version 300 es
 layout(location=0) in vec3 aPos;

@@ -218,6 +218,50 @@ TEST_F(RenderSceneTest, DrawsMeshesLabelAndButtonWhereTheLayoutPutsThemAndTheBut
   EXPECT_EQ(clicks, 1);
 }
 
+// The shadow map is kept between frames while nothing that casts moves: a caster that moves away
+// must take its shadow along, and one that comes back must bring it back, also when the frames in
+// between were identical.
+TEST_F(RenderSceneTest, KeptShadowMapFollowsAMovingCaster) {
+  WindowOptions o;
+  o.title = "shadow test";
+  if (!app.Open(o)) GTEST_SKIP() << "no OpenGL ES 3.0 context could be created here: " << app.lastError();
+  RenderSettings::Reset();
+  RenderSettings::fog = false;
+  auto* camGo = GameObject::Create("Main Camera");
+  camGo->SetTag("MainCamera");
+  Camera* cam = camGo->AddComponent<Camera>();
+  camGo->transform()->SetPosition({-5, 10, 7});
+  camGo->transform()->LookAt({0, 0, 0});
+  auto* sun = GameObject::Create("Sun");
+  sun->transform()->SetEulerAngles({50, -35, 0});
+  sun->AddComponent<Light>();
+  Solid("Ground", PrimitiveType::Box, {0, -0.5f, 0}, {40, 1, 40}, Color::FromRGBA8(200, 200, 200));
+  // A floating block on the way from the ground's centre to the sun.
+  Vector3 towardSun = -sun->transform()->forward();
+  Vector3 shaded = towardSun * 3.f;
+  GameObject* block = Solid("Block", PrimitiveType::Box, shaded, {1.5f, 1.5f, 1.5f}, Color::FromRGBA8(60, 60, 200));
+  Engine::Tick(1.0 / 60);
+  Vector3 sp = cam->WorldToScreenPoint({0, 0, 0});
+  auto groundLight = [&] {
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(app.Capture(px, w, h));
+    int ix = std::clamp(static_cast<int>(sp.x), 0, w - 1), iy = std::clamp(static_cast<int>(sp.y), 0, h - 1);
+    const uint8_t* p = &px[(static_cast<size_t>(iy) * w + ix) * 4];
+    return p[0] + p[1] + p[2];
+  };
+  const int shadowed = groundLight();
+  EXPECT_EQ(groundLight(), shadowed) << "an unchanged frame looks the same";
+  block->transform()->SetPosition(shaded + Vector3{8, 0, 0});
+  Engine::Tick(1.0 / 60);
+  const int lit = groundLight();
+  EXPECT_GT(lit, shadowed + 60) << "the shadow left with the block";
+  EXPECT_EQ(groundLight(), lit);
+  block->transform()->SetPosition(shaded);
+  Engine::Tick(1.0 / 60);
+  EXPECT_EQ(groundLight(), shadowed) << "the shadow came back with the block";
+}
+
 // Far-away stand-ins of the shared primitives: each step is coarser and used for smaller sizes
 // than the one before, and editing a mesh drops stand-ins that would show its old shape.
 TEST(PrimitiveLods, SharedMeshesStepDownInDetailAndEditsDropThem) {
