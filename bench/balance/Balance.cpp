@@ -65,6 +65,18 @@ Result PlayLevel(int level, int strength, int chain, Bot bot, uint32_t seed, flo
   TouchInput::Reset();
   auto services = std::make_unique<ScopedLocalServices>();
   GameServices::Set(&services->services(), true);
+  // BALANCE_REMOTE="key=value;key=value" plays with those remote values (a tuning trial).
+  if (const char* remote = std::getenv("BALANCE_REMOTE")) {
+    std::string all = remote;
+    for (size_t at = 0; at < all.size();) {
+      size_t end = all.find(';', at);
+      if (end == std::string::npos) end = all.size();
+      const std::string kv = all.substr(at, end - at);
+      if (const size_t eq = kv.find('='); eq != std::string::npos)
+        services->services().localRemoteConfig->Set(kv.substr(0, eq), kv.substr(eq + 1));
+      at = end + 1;
+    }
+  }
   PlayerPrefs::Open(services->dataDir());
   PlayerPrefs::SetInt("LevelCounter", level - 1);
   PlayerPrefs::SetInt("upgrade0_level", strength);

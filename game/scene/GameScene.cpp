@@ -212,6 +212,11 @@ void GameScene::BuildGame() {
   gm->bossFinishLineMin = bossFinishLineMin;
   gm->bossFinishLineMax = bossFinishLineMax;
   gm->keyTemplate = KeyTemplate();
+  // The chain keeps pace with the engine: every chain level adds 40 x its number to the tear
+  // resistance, as much pull as a strength level adds (5 N m x its number through the gearing).
+  // With the component's 25/6/3 a strong car outgrew its chain past level 20 and a level there took
+  // three or four tries whatever the player did. The remote value still overrides it.
+  gm->chainRemoteVal = "40*40*40";
   gm->themeC = theme;
   gm->garage = garage;
   gm->upgradeUIObject = upgradeUIObject;

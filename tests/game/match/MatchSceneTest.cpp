@@ -219,6 +219,7 @@ TEST_F(MatchSceneFixture, ChainVisualsByChainLevel) {
 TEST_F(MatchSceneFixture, RefreshWithoutPurchaseAddsAgainOnlyWithTheNewSystemOff) {
   services->services().localRemoteConfig->Set("is_new_upgrade_system_active", "false");
   services->services().localRemoteConfig->Set("Chain_consecutive_pass_fail_on", "false");
+  services->services().localRemoteConfig->Set("Chain_Upgrade_MultiplierNew", "25*6*3");
   LoadGame();
   TractionSystemController* p = Player();
   const float r0 = Match()->mainChain()->tearResistance();
@@ -243,6 +244,7 @@ TEST_F(MatchSceneFixture, RefreshWithoutPurchaseAddsAgainOnlyWithTheNewSystemOff
 TEST_F(MatchSceneFixture, StreakBonusHasAFloor) {
   services->services().localRemoteConfig->Set("Chain_consecutive_pass_fail_on", "true");
   services->services().localRemoteConfig->Set("Chain_consecutive_pass_fail_starting_level", "0");
+  services->services().localRemoteConfig->Set("Chain_Upgrade_MultiplierNew", "25*6*3");
   services->services().localRemoteConfig->Set("min_chain_value_per_level", "6000");
   PlayerPrefs::SetInt("LevelCounter", 3);
   PlayerPrefs::SetInt("Chain_Bonus_Value", -3000);
