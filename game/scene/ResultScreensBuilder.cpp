@@ -166,9 +166,9 @@ UIManager* ResultScreensBuilder::Build(const Options& opt) {
   levelLabel->outline = true;
   ui->levelCounterText = levelCounter;
   ui->levelCounterLabel = levelLabel;
-  ui->bossLevelText = Label("bossLevelText", root, {0, 840}, {700, 110}, "BOSS LEVEL", 76, kRed)->gameObject();
+  ui->bossLevelText = Label("bossLevelText", root, {0, 750}, {700, 110}, "BOSS LEVEL", 62, kRed)->gameObject();
   ui->bossLevelText->SetActive(false);
-  ui->chestLevelText = Label("chestLevelText", root, {0, 840}, {700, 110}, "CHEST LEVEL", 76, kGold)->gameObject();
+  ui->chestLevelText = Label("chestLevelText", root, {0, 750}, {700, 110}, "CHEST LEVEL", 62, kGold)->gameObject();
   ui->chestLevelText->SetActive(false);
   ui->highlightBG = Panel("highlightBG", root, false);
   ui->highlightBG->AddComponent<Image>()->color = Color{0, 0, 0, 0.35f};
