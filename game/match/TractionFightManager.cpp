@@ -494,6 +494,11 @@ bool TractionFightManager::CanStartBonusStage() const {
 
 void TractionFightManager::OnPlayerLoadInFinishArea() {
   if (isBonusStageStarted || !CanStartBonusStage()) return;
+  const TractionSystemController* p = activePlayerTractionSystem.get();
+  if (!p->playerBonusController) {
+    EnableBonusSystemOnFinishLine();  // says so in the log; the finish line itself ends the level
+    return;
+  }
   // The match is won here. The opponent lets go and brakes (it stays a free body, so the boost
   // drags it along over the bonus lines) instead of pulling a slowed-down player back over the line.
   if (AI_TractionSystem* ai = activeAITractionSystem.get()) {

@@ -344,6 +344,7 @@ TEST_F(MatchSceneFixture, CarWithoutMeterWinsAtTheLine) {
   engine::Debug::RemoveListener(id);
   EXPECT_FALSE(Match()->isBonusStageStarted);
   EXPECT_EQ(std::count(warnings.begin(), warnings.end(), "the player's car has no bonus tap controller"), 1);
+  EXPECT_TRUE(AI()->isControlsEnabled);  // the match is still on until the line
   auto* relay = Match()->playerPulledRB->transform()->GetChild(0)->gameObject()->GetComponent<CollidableObject>();
   relay->CollidedObject = Match()->finishObj.get();
   Match()->OnPassFinish(relay);
