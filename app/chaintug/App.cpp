@@ -169,20 +169,20 @@ ConsoleHooks App::MakeHooks() {
   return h;
 }
 
+int App::RunScript(ConsoleHooks hooks) {
+  Console console(std::move(hooks), opt_.frameDt);
+  if (opt_.script.empty() || opt_.script == "-") return console.Run(std::cin, std::cout, std::cerr);
+  std::ifstream f(opt_.script);
+  if (!f) {
+    std::cerr << "cannot open script " << opt_.script << "\n";
+    return 2;
+  }
+  return console.Run(f, std::cout, std::cerr);
+}
+
 int App::RunHeadless() {
   Init();
-  Console console(MakeHooks(), opt_.frameDt);
-  int status;
-  if (opt_.script.empty() || opt_.script == "-") {
-    status = console.Run(std::cin, std::cout, std::cerr);
-  } else {
-    std::ifstream f(opt_.script);
-    if (!f) {
-      std::cerr << "cannot open script " << opt_.script << "\n";
-      return 2;
-    }
-    status = console.Run(f, std::cout, std::cerr);
-  }
+  const int status = RunScript(MakeHooks());
   Shutdown();
   return status;
 }
@@ -218,20 +218,7 @@ int App::RunWindow() {
     hooks.screenshot = [&window](const std::string& file) -> std::string {
       return window.Screenshot(file) ? std::string() : "cannot write " + file;
     };
-    Console console(std::move(hooks), opt_.frameDt);
-    int status;
-    if (opt_.script == "-") {
-      status = console.Run(std::cin, std::cout, std::cerr);
-    } else {
-      std::ifstream f(opt_.script);
-      if (!f) {
-        std::cerr << "cannot open script " << opt_.script << "\n";
-        window.Close();
-        Shutdown();
-        return 2;
-      }
-      status = console.Run(f, std::cout, std::cerr);
-    }
+    const int status = RunScript(std::move(hooks));
     window.Close();
     Shutdown();
     return status;

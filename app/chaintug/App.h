@@ -24,6 +24,8 @@ class App {
   void StartGame();
   void Frame(double dt);
   ConsoleHooks MakeHooks();
+  // Runs the options' script ("" or "-": standard input) on `hooks`; 2 when it cannot be opened.
+  int RunScript(ConsoleHooks hooks);
   nlohmann::ordered_json Find(const std::string& name);
   nlohmann::ordered_json State();
   void Shutdown();

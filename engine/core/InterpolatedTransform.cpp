@@ -21,15 +21,16 @@ void EnsureHooks() {
   static bool added = false;
   if (added) return;
   added = true;
-  // Hooks outlive scenes and engine resets; they walk whatever is live.
+  // Hooks outlive scenes and engine resets; they walk whatever is live. Placing a transform never
+  // enables or disables a component, so the list stays as it is while they walk it.
   Engine::AddHook(LoopPhase::FrameStart, [] {
-    for (InterpolatedTransform* t : std::vector<InterpolatedTransform*>(Live())) t->RestoreStepPose();
+    for (InterpolatedTransform* t : Live()) t->RestoreStepPose();
   }, -1000);
   Engine::AddHook(LoopPhase::FixedStep, [] {
-    for (InterpolatedTransform* t : std::vector<InterpolatedTransform*>(Live())) t->RecordStepPose();
+    for (InterpolatedTransform* t : Live()) t->RecordStepPose();
   }, 1000);
   Engine::AddHook(LoopPhase::AfterUpdate, [] {
-    for (InterpolatedTransform* t : std::vector<InterpolatedTransform*>(Live())) t->ShowBetweenSteps(Time::fixedStepAlpha);
+    for (InterpolatedTransform* t : Live()) t->ShowBetweenSteps(Time::fixedStepAlpha);
   }, 1000);
 }
 

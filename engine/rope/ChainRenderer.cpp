@@ -34,8 +34,10 @@ RopeQuat lookRotation(RopeVec3 dir) {
 }
 }  // namespace
 
-void ChainRenderer::build(const Rope& rope, std::vector<ChainLink>& out) const {
+void ChainRenderer::build(const Rope& rope, std::vector<ChainLink>& out, const std::vector<RopeVec3>* positions) const {
     if (!enabled || linkModels.empty()) return;
+    if (positions && positions->size() != static_cast<size_t>(rope.particleCount())) positions = nullptr;
+    auto at = [&](int i) { return positions ? (*positions)[static_cast<size_t>(i)] : rope.position(i); };
     const float spacing = std::max(1e-4f, linkLength * std::fabs(linkScale.z));
     const RopeQuat quarter = RopeQuat::axisAngle({0, 0, 1}, 1.5707963f);
     int k = 0;
@@ -46,7 +48,7 @@ void ChainRenderer::build(const Rope& rope, std::vector<ChainLink>& out) const {
         const int a = rope.constraintParticleA(c), b = rope.constraintParticleB(c);
         if (a != lastEnd) carried = 0.5f * spacing;  // a new piece begins
         lastEnd = b;
-        const RopeVec3 pa = rope.position(a), pb = rope.position(b);
+        const RopeVec3 pa = at(a), pb = at(b);
         const RopeVec3 seg = pb - pa;
         const float len = seg.length();
         if (len < 1e-6f) continue;

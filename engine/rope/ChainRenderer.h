@@ -24,8 +24,10 @@ public:
     float linkLength = 0.01f;           // length of one link model at scale 1 (metres)
     bool enabled = true;
 
-    // Appends nothing when disabled or without models.
-    void build(const Rope& rope, std::vector<ChainLink>& out) const;
+    // Appends nothing when disabled or without models. With `positions` (one per particle) the
+    // links are laid along those instead of the particles' own positions (a rope drawn between
+    // two simulation steps).
+    void build(const Rope& rope, std::vector<ChainLink>& out, const std::vector<RopeVec3>* positions = nullptr) const;
 };
 
 }  // namespace engine

@@ -505,16 +505,12 @@ void GameManager::StartGame() {
   // 5.
   isPlaying = true;
   if (ui) ui->LevelStart();
-  // 6.
-  if (IsBossLevelTest() && !BossFightRuns() && ui) {
+  // 6. (A boss level without the boss fight keeps its label and plays the match below.)
+  if (IsBossLevelTest() && ui) {
     SetShown(ui->levelCounterText, false);
     SetShown(ui->bossLevelText, true);
   }
   if (BossFightRuns()) {
-    if (ui) {
-      SetShown(ui->levelCounterText, false);
-      SetShown(ui->bossLevelText, true);
-    }
     const int k = camTsIndex.size() > 2 ? IndexOrZero(camTsIndex, 2, "Camera_Values") : 0;
     if (bossTracker && k >= 0 && k < static_cast<int>(bossCamTs.size())) bossTracker->GoToStartPos(bossCamTs[k].get());
   } else {

@@ -1,12 +1,11 @@
 #include "game/match/ChainRope.h"
 
-#include "engine/time/Time.h"
-
 #include <map>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Primitives.h"
+#include "engine/time/Time.h"
 #include "game/match/ChainAttachment.h"
 #include "game/match/MatchLayers.h"
 #include "game/match/PhysicsSpace.h"
@@ -173,16 +172,14 @@ void ChainRope::DrawLinks() {
     const bool between = stepStartCount_ == Time::fixedStepCount &&
                          stepStart_.size() == static_cast<size_t>(rope_.particleCount());
     if (between) {
-      drawn_ = rope_;
+      drawnPositions_.resize(stepStart_.size());
       const float a = Time::fixedStepAlpha;
-      for (int i = 0; i < rope_.particleCount(); ++i) {
-        const RopeVec3 p0 = stepStart_[static_cast<size_t>(i)], p1 = rope_.position(i);
-        drawn_.setPosition(i, {p0.x + (p1.x - p0.x) * a, p0.y + (p1.y - p0.y) * a, p0.z + (p1.z - p0.z) * a});
+      for (size_t i = 0; i < stepStart_.size(); ++i) {
+        const RopeVec3 p0 = stepStart_[i], p1 = rope_.position(static_cast<int>(i));
+        drawnPositions_[i] = {p0.x + (p1.x - p0.x) * a, p0.y + (p1.y - p0.y) * a, p0.z + (p1.z - p0.z) * a};
       }
-      chainObjRenderer.build(drawn_, links_);
-    } else {
-      chainObjRenderer.build(rope_, links_);
     }
+    chainObjRenderer.build(rope_, links_, between ? &drawnPositions_ : nullptr);
   }
   if (links_.size() > kMaxLinks) links_.resize(kMaxLinks);
   drawnLinks_ = links_.size();

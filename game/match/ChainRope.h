@@ -103,6 +103,6 @@ class ChainRope : public engine::Component {
   // cars, which are drawn the same way).
   std::vector<engine::RopeVec3> stepStart_;
   int64_t stepStartCount_ = -1;
-  engine::Rope drawn_;
+  std::vector<engine::RopeVec3> drawnPositions_;
   size_t drawnLinks_ = 0;
 };

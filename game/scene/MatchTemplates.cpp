@@ -150,14 +150,15 @@ GameObject* BuildPlayerCar(Transform* parent, const json& c, int index) {
   // The post-finish tap meter above the car, hidden until the bonus stage shows it. The verdict
   // label hangs on the car itself: it stays up after the meter closes.
   const json& bm = MatchTemplates::Data().value("bonusMeter", json::object());
-  GameObject* meter = Make("playerBonusController", car, {0.f, Num(bm, "height", 3.4f), 0.f}, false);
+  const float meterHeight = Num(bm, "height", 3.4f);
+  GameObject* meter = Make("playerBonusController", car, {0.f, meterHeight, 0.f}, false);
   auto* tap = meter->AddComponent<BonusTapController>();
   tap->fallingSpeed = Num(bm, "fallingSpeed", 1.f);
   tap->pushAmountOnTap = Num(bm, "pushAmountOnTap", 1.f);
   tap->tapPermissionTimeThreshold = Num(bm, "tapPermissionTimeThreshold", 2.5f);
   tap->cursor = Make("cursor", meter);
   tap->tapTapAnimObj = Make("tapTapAnimObj", meter, {0.f, -1.1f, 0.f});
-  tap->text = Make("text", car, {0.f, Num(bm, "height", 3.4f) + 1.2f, 0.f}, false);
+  tap->text = Make("text", car, {0.f, meterHeight + 1.2f, 0.f}, false);
   Ref<TractionSystemController> owner(t);
   tap->WireBoosts([owner](float amount) {
     if (owner) owner->GiveBoost(amount);

@@ -201,7 +201,7 @@ void RoadVisuals::DressBonusMeter(GameObject* meter, BonusTapController* tap) {
   VisualKit::Part(dial, "plate", Shape::Cylinder, {0, 0, 0.08f}, {2.5f, 0.04f, 2.5f}, VisualKit::Mat(C(28, 30, 44), 0.2f, true),
                   {90, 0, 0}, false);
   for (float a = B::kMinAngle; a <= B::kMaxAngle + 0.01f; a += 5.f) {
-    const Color c = a < B::kMaxBonusBelow ? C(70, 230, 90) : (a < B::kMediumBonusBelow ? C(250, 215, 50) : C(250, 120, 40));
+    const Color c = a < B::kMaxBonusBelow ? C(70, 230, 90) : (a < B::kMediumBonusBelow ? C(250, 215, 50) : C(235, 75, 45));
     const Vector3 pos = Quaternion::Euler(0.f, 0.f, a) * Vector3(0.f, 0.88f, 0.f);
     VisualKit::Part(dial, "tick", Shape::Box, pos, {0.17f, 0.3f, 0.04f}, VisualKit::Glow(c), {0, 0, a}, false);
   }
