@@ -29,7 +29,7 @@
 #include "game/match/TouchInput.h"
 #include "game/match/TractionFightManager.h"
 #include "game/match/TractionSystemController.h"
-#include "game/match/VehiclePhysicsController.h"
+#include "engine/vehicle/CarController.h"
 #include "game/scene/GameScene.h"
 #include "game/services/GameServices.h"
 #include "game/services/ScopedLocalServices.h"
@@ -115,8 +115,8 @@ Result PlayLevel(int level, int strength, int chain, Bot bot, uint32_t seed, flo
         const ChainRope* r = m->mainChain();
         const AI_TractionSystem* ai = m->activeAITractionSystem.get();
         const TractionSystemController* pc = m->activePlayerTractionSystem.get();
-        const VehiclePhysicsController* pv = pc ? pc->GetComponent<VehiclePhysicsController>() : nullptr;
-        const VehiclePhysicsController* av = ai ? ai->GetComponent<VehiclePhysicsController>() : nullptr;
+        const CarController* pv = pc ? pc->GetComponent<CarController>() : nullptr;
+        const CarController* av = ai ? ai->GetComponent<CarController>() : nullptr;
         if (r) {
           engine::Rope& rr = const_cast<ChainRope*>(r)->rope();
           for (int a = 0; a < rr.attachmentCount(); ++a) std::printf("imp%d %7.0f ", a, rr.attachment(a).lastImpulse.z / Time::fixedDeltaTime);

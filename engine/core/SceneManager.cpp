@@ -40,8 +40,10 @@ void SceneManager::LoadSceneNow(int buildIndex) {
     return;
   }
   if (g_loadedAny) {
-    sceneUnloading.Invoke(World::activeScene());
-    World::UnloadScene(World::activeScene());
+    const int old = World::activeScene();
+    sceneUnloading.Invoke(old);
+    World::UnloadScene(old);
+    sceneUnloaded.Invoke(old);
   }
   World::SetActiveScene(buildIndex);
   g_loadedAny = true;

@@ -27,6 +27,7 @@ class SceneManager {
   static void ResetPending();
   static inline Event<int> sceneLoaded;
   static inline Event<int> sceneUnloading;
+  static inline Event<int> sceneUnloaded;  // after the old scene's objects are gone
 };
 
 }  // namespace engine

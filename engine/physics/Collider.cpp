@@ -100,6 +100,24 @@ void Collider::SyncStatic() {
   lastRot_ = wr;
 }
 
+BoxCollider* BoxCollider::Add(GameObject* go, const Vector3& size, const Vector3& center, bool trigger) {
+  auto* c = go->AddComponent<BoxCollider>();
+  c->size = size;
+  c->center = center;
+  c->SetTrigger(trigger);
+  c->Rebuild();
+  return c;
+}
+
+SphereCollider* SphereCollider::Add(GameObject* go, float radius, const Vector3& center, bool trigger) {
+  auto* c = go->AddComponent<SphereCollider>();
+  c->radius = radius;
+  c->center = center;
+  c->SetTrigger(trigger);
+  c->Rebuild();
+  return c;
+}
+
 ShapeDesc BoxCollider::Describe() const {
   ShapeDesc d;
   d.type = ShapeType::Box;

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class GameObject;
 class Rigidbody;
 
 // Base of the collider components. The shape joins the nearest Rigidbody above it (or is static);
@@ -49,6 +50,8 @@ class Collider : public Component {
 class BoxCollider : public Collider {
  public:
   Vector3 size{1, 1, 1};
+  // Adds a box of the given size (centre in the object's frame) to the object.
+  static BoxCollider* Add(GameObject* go, const Vector3& size, const Vector3& center = {}, bool trigger = false);
  protected:
   ShapeDesc Describe() const override;
 };
@@ -56,6 +59,7 @@ class BoxCollider : public Collider {
 class SphereCollider : public Collider {
  public:
   float radius = 0.5f;
+  static SphereCollider* Add(GameObject* go, float radius, const Vector3& center = {}, bool trigger = false);
  protected:
   ShapeDesc Describe() const override;
 };

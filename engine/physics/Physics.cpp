@@ -7,11 +7,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/rope/RopeSolver.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -36,11 +38,16 @@ class Listener : public PhysicsContactListener {
 
 struct PhysicsState {
   std::unique_ptr<PhysicsWorld> world;
+  std::unique_ptr<RopeSolver> ropes;
   Listener listener;
   std::vector<Rigidbody*> bodies;
   std::vector<Collider*> colliders;
+  // Settings that outlive a scene's world.
+  btVector3 gravity{0, -9.81f, 0};
+  std::vector<std::pair<int, int>> ignoredPairs;
+  uint64_t steps = 0;
   uint64_t hook = 0;
-  uint64_t resetSub = 0;
+  uint64_t resetSub = 0, unloadSub = 0;
 };
 
 PhysicsState& P() {
@@ -96,11 +103,24 @@ void Deliver(const QueuedContact& q, bool aSide) {
   }
 }
 
+// The scene's world goes with the scene's bodies: once an unload leaves none, the next scene
+// starts from a fresh world (objects kept across loads keep theirs).
+void ReleaseWorldIfEmpty() {
+  auto& s = P();
+  if (!s.world || !s.bodies.empty() || !s.colliders.empty()) return;
+  if (s.ropes && !s.ropes->ropes().empty()) return;
+  s.listener.queue.clear();
+  s.ropes.reset();
+  s.world.reset();
+}
+
 void EnsureHooks() {
   auto& s = P();
   if (s.hook) return;
-  s.hook = Engine::AddHook(LoopPhase::FixedStep, [] { Physics::Step(Time::fixedDeltaTime); }, 100);
+  // Before the physics-step tweens (order 0), which see the poses of this step.
+  s.hook = Engine::AddHook(LoopPhase::FixedStep, [] { Physics::Step(Time::fixedDeltaTime); }, -50);
   s.resetSub = Engine::onReset.Add([] { Physics::Reset(); });
+  s.unloadSub = SceneManager::sceneUnloaded.Add([](int) { ReleaseWorldIfEmpty(); });
 }
 
 }  // namespace
@@ -108,16 +128,42 @@ void EnsureHooks() {
 PhysicsWorld& Physics::World() {
   auto& s = P();
   if (!s.world) {
-    s.world = std::make_unique<PhysicsWorld>();
+    s.world = std::make_unique<PhysicsWorld>(s.gravity);
     s.world->setContactListener(&s.listener);
+    for (auto [a, b] : s.ignoredPairs) s.world->setLayerCollision(a, b, false);
+    s.ropes = std::make_unique<RopeSolver>();
+    s.ropes->gravity = {s.gravity.x(), s.gravity.y(), s.gravity.z()};
     EnsureHooks();
   }
   return *s.world;
 }
 
-void Physics::SetGravity(const Vector3& g) { World().setGravity(ToBt(g)); }
-Vector3 Physics::gravity() { return FromBt(World().gravity()); }
-void Physics::IgnoreLayerCollision(int a, int b, bool ignore) { World().setLayerCollision(a, b, !ignore); }
+RopeSolver& Physics::Ropes() {
+  World();
+  return *P().ropes;
+}
+
+bool Physics::HasWorld() { return P().world != nullptr; }
+
+void Physics::ForgetAnchor(const RopeAnchor* anchor) {
+  if (P().ropes) P().ropes->forgetAnchor(anchor);
+}
+
+void Physics::SetGravity(const Vector3& g) {
+  auto& s = P();
+  s.gravity = ToBt(g);
+  World().setGravity(s.gravity);
+  s.ropes->gravity = {g.x, g.y, g.z};
+}
+Vector3 Physics::gravity() { return FromBt(P().gravity); }
+
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+  auto& pairs = P().ignoredPairs;
+  const std::pair<int, int> key{std::min(a, b), std::max(a, b)};
+  pairs.erase(std::remove(pairs.begin(), pairs.end(), key), pairs.end());
+  if (ignore) pairs.push_back(key);
+  World().setLayerCollision(a, b, !ignore);
+}
 bool Physics::GetIgnoreLayerCollision(int a, int b) { return !World().layersCollide(a, b); }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHitInfo* hit, float maxDistance,
@@ -139,13 +185,16 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
 }
 
 void Physics::Step(float dt) {
+  if (!(dt > 0.f)) return;
   auto& s = P();
   PhysicsWorld& w = World();
   // Transforms to bodies: teleports and kinematic targets, then moved static colliders.
   for (size_t i = 0; i < s.bodies.size(); ++i) s.bodies[i]->PushTransform();
   for (size_t i = 0; i < s.colliders.size(); ++i) s.colliders[i]->SyncStatic();
   s.listener.queue.clear();
+  s.ropes->step(dt);
   w.step(dt);
+  ++s.steps;
   for (size_t i = 0; i < s.bodies.size(); ++i) s.bodies[i]->PullTransform();
   std::vector<QueuedContact> q;
   q.swap(s.listener.queue);
@@ -155,12 +204,18 @@ void Physics::Step(float dt) {
   }
 }
 
+uint64_t Physics::stepCount() { return P().steps; }
+
 void Physics::Reset() {
   auto& s = P();
   s.bodies.clear();
   s.colliders.clear();
   s.listener.queue.clear();
+  s.ropes.reset();
   s.world.reset();
+  s.gravity = btVector3(0, -9.81f, 0);
+  s.ignoredPairs.clear();
+  s.steps = 0;
 }
 
 void Physics::Register(Rigidbody* rb) { P().bodies.push_back(rb); }

@@ -9,6 +9,8 @@ namespace engine {
 
 class Collider;
 class PhysicsWorld;
+class RopeAnchor;
+class RopeSolver;
 class Rigidbody;
 class Transform;
 
@@ -22,13 +24,22 @@ struct RaycastHitInfo {
   Transform* transform = nullptr;
 };
 
-// The scene-facing physics: one rigid-body world stepped once per fixed step (after the scripts'
-// FixedUpdate), transforms written to bodies before the step and read back after it, contacts
-// delivered to the components of both objects after the step.
+// The scene-facing physics: one rigid-body world and one rope solver per scene, stepped once per
+// fixed step (after the scripts' FixedUpdate, before the physics-step tweens). A step, in order:
+// transforms written to bodies (teleports, kinematic targets) and moved static colliders, the
+// ropes (two-way attachments move their bodies within the substeps), the bodies with their
+// vehicles, transforms read back, contacts delivered to the components of both objects (the
+// collider's object and, when different, its body's object). The world goes with the scene that
+// filled it; gravity and the layer collision matrix are settings that outlive it.
 class Physics {
  public:
   static constexpr uint32_t AllLayers = 0xFFFFFFFFu;
   static PhysicsWorld& World();
+  static RopeSolver& Ropes();
+  // Whether the scene has a world yet (queries that must not create one).
+  static bool HasWorld();
+  // Every rope lets go of an anchor that is going away.
+  static void ForgetAnchor(const RopeAnchor* anchor);
   static void SetGravity(const Vector3& g);
   static Vector3 gravity();
   static void IgnoreLayerCollision(int a, int b, bool ignore = true);
@@ -37,6 +48,8 @@ class Physics {
                       float maxDistance = 1e6f, uint32_t layerMask = AllLayers, bool hitTriggers = false);
   // Runs one physics step now (tests); the loop does this on its own every fixed step.
   static void Step(float dt);
+  static uint64_t stepCount();
+  // Drops the world, the ropes and the settings (engine reset).
   static void Reset();
 
   // Registry used by the components.

@@ -344,8 +344,14 @@ PhysicsJoint* PhysicsWorld::createConfigurableJoint(PhysicsBody* a, PhysicsBody*
     return j;
 }
 
+bool PhysicsWorld::ownsJoint(const PhysicsJoint* j) const {
+    for (const auto& p : joints_)
+        if (p.get() == j) return true;
+    return false;
+}
+
 void PhysicsWorld::destroyJoint(PhysicsJoint* j) {
-    if (!j) return;
+    if (!j || !ownsJoint(j)) return;
     world_->removeConstraint(j->bullet());
     joints_.erase(std::remove_if(joints_.begin(), joints_.end(), [j](const std::unique_ptr<PhysicsJoint>& p) { return p.get() == j; }),
                   joints_.end());

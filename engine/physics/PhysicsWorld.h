@@ -51,7 +51,8 @@ public:
     void destroyShape(PhysicsShape* shape);
     PhysicsJoint* createFixedJoint(PhysicsBody* a, PhysicsBody* b);
     PhysicsJoint* createConfigurableJoint(PhysicsBody* a, PhysicsBody* b, const JointDesc& desc);
-    void destroyJoint(PhysicsJoint* joint);
+    void destroyJoint(PhysicsJoint* joint);  // no-op for a joint the world no longer holds
+    bool ownsJoint(const PhysicsJoint* joint) const;
     size_t bodyCount() const { return bodies_.size(); }
 
     // Closest hit along from + dir * [0, maxDistance] on enabled shapes whose layer is in the

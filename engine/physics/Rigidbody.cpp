@@ -1,6 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/InterpolatedTransform.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -36,6 +37,14 @@ PhysicsBody* Rigidbody::body() {
   return body_;
 }
 
+RopeAnchor* Rigidbody::ropeAnchor() { return body(); }
+
+void Rigidbody::SetInterpolation(bool on) {
+  interpolation = on ? RigidbodyInterpolation::Interpolate : RigidbodyInterpolation::None;
+  if (body_) body_->interpolation = interpolation;
+  if (auto* smooth = GetComponent<InterpolatedTransform>()) smooth->SetEnabled(on);
+}
+
 void Rigidbody::Awake() {
   EnsureBody();
   // Colliders that woke before this body belong to it now.
@@ -63,6 +72,7 @@ void Rigidbody::OnDestroy() {
   if (!body_) return;
   for (PhysicsShape* s : body_->shapes())
     if (auto* c = static_cast<Collider*>(s->userData)) c->Detach();
+  Physics::ForgetAnchor(body_);
   Physics::World().destroyBody(body_);
   body_ = nullptr;
   Physics::Unregister(this);

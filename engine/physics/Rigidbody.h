@@ -7,10 +7,12 @@
 namespace engine {
 
 class PhysicsBody;
+class RopeAnchor;
 
 // A dynamic or kinematic body for its object. Colliders on the object and its children (without a
 // body of their own) form its shape. The transform follows the body after every physics step;
-// moving the transform from code teleports the body.
+// moving the transform from code teleports the body; a kinematic body follows its transform.
+// Switching the object off takes the body out of play (kinematic, shapes off) until it is back.
 class Rigidbody : public Component {
  public:
   float mass() const { return mass_; }
@@ -26,6 +28,9 @@ class Rigidbody : public Component {
   int constraints() const { return constraints_; }
   void SetConstraints(int bits);
   RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
+  // Drawn between its last two physics steps: the body's interpolation and the object's
+  // InterpolatedTransform, when it has one.
+  void SetInterpolation(bool on);
 
   Vector3 velocity() const;
   void SetVelocity(const Vector3& v);
@@ -42,6 +47,8 @@ class Rigidbody : public Component {
   Vector3 GetPointVelocity(const Vector3& worldPoint) const;
 
   PhysicsBody* body();  // created on first use
+  // What a rope end fastens to: the body, two-way.
+  RopeAnchor* ropeAnchor();
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

@@ -10,11 +10,11 @@
 #include "game/match/AIDifficulty.h"
 #include "game/match/CollidableObject.h"
 #include "game/match/FinishLine.h"
-#include "game/match/MatchCollider.h"
+#include "engine/physics/Collider.h"
 #include "game/match/MatchLayers.h"
-#include "game/match/MatchRigidbody.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/match/TractionFightManager.h"
-#include "game/match/VehiclePhysicsController.h"
+#include "engine/vehicle/CarController.h"
 #include "game/services/GameServices.h"
 
 using namespace engine;
@@ -23,11 +23,11 @@ namespace {
 const RemoteConfigManager* Rc() { return RemoteConfigManager::Instance.get(); }
 }  // namespace
 
-VehiclePhysicsController* AI_TractionSystem::vehicle() const { return GetComponent<VehiclePhysicsController>(); }
+CarController* AI_TractionSystem::vehicle() const { return GetComponent<CarController>(); }
 
 void AI_TractionSystem::Awake() {
   instance = this;
-  if (!AIRigidBody) AIRigidBody = GetComponent<MatchRigidbody>();
+  if (!AIRigidBody) AIRigidBody = GetComponent<Rigidbody>();
   if (!thisInputManager) thisInputManager = GetComponent<CustomInputManager>();
   bool burst = true;
   if (const platform::IRemoteConfig* remote = GameServices::Get().remoteConfig.get())
@@ -35,7 +35,7 @@ void AI_TractionSystem::Awake() {
   if (AIRigidBody) AIRigidBody->SetInterpolation(false);
   if (backPart) backPart->SetInterpolation(false);
   if (burst && AI_ConPoint)
-    if (MatchCollider* c = AI_ConPoint->GetComponent<MatchCollider>()) {
+    if (Collider* c = AI_ConPoint->GetComponent<Collider>()) {
       c->SetEnabled(true);
       c->SetTrigger(true);
     }
@@ -43,11 +43,11 @@ void AI_TractionSystem::Awake() {
 
 void AI_TractionSystem::OnEnable() {
   const RemoteConfigManager* rc = Rc();
-  VehiclePhysicsController* v = vehicle();
+  CarController* v = vehicle();
   AIDifficulty::Stats s;
-  s.torque = v ? v->maxEngineTorque() : 0.f;
+  s.torque = v ? v->maxEngineTorque : 0.f;
   s.mass = AIRigidBody ? AIRigidBody->mass() : 0.f;
-  s.topSpeed = v ? v->maxspeed() : 0.f;
+  s.topSpeed = v ? v->maxspeed : 0.f;
   s.forceMultiplier = AIForceMultiplier;
   s.gasMin = gasTimeMin;
   s.gasMax = gasTimeMax;
@@ -62,8 +62,8 @@ void AI_TractionSystem::OnEnable() {
   const int designIndex = GameManager::Instance ? GameManager::Instance->tmpActiveLevel : 0;
   AIDifficulty::ApplyDifficulty(s, designIndex, d, PrefKeys::AIDifLevelBoss.Get());
   if (v) {
-    v->SetMaxEngineTorque(s.torque);
-    v->SetMaxSpeed(s.topSpeed);
+    v->maxEngineTorque = s.torque;
+    v->maxspeed = s.topSpeed;
   }
   if (AIRigidBody && s.mass > 0.f) AIRigidBody->SetMass(s.mass);
   AIForceMultiplier = s.forceMultiplier;
@@ -206,7 +206,7 @@ void AI_TractionSystem::OnPassFinish(CollidableObject* co) {
     const int level = GameManager::Instance ? GameManager::Instance->activeLevel + 1 : 1;
     if (auto* a = GameServices::Get().analytics.get()) a->Event("Level_Failed", level, p);
   } else if (x->layer() == MatchLayers::TapTimer) {
-    if (MatchCollider* c = x->GetComponent<MatchCollider>()) c->SetEnabled(false);
+    if (Collider* c = x->GetComponent<Collider>()) c->SetEnabled(false);
     // The boss car's tap timer comes with the boss level.
   }
 }

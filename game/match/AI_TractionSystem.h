@@ -8,8 +8,8 @@
 #include "game/match/AIWindowTimer.h"
 
 class CollidableObject;
-class MatchRigidbody;
-class VehiclePhysicsController;
+namespace engine { class Rigidbody; }
+namespace engine { class CarController; }
 
 // The opponent's car: alternating gas and free windows of random length, tuned by the remote
 // difficulty tables, or the first level's loser behaviour; the same strain feedback as the
@@ -23,7 +23,7 @@ class AI_TractionSystem : public engine::Component {
   bool isBossAI = false;
   bool isLoserMode() const { return timer.isLoserMode; }
   void SetLoserMode(bool on) { timer.isLoserMode = on; }
-  engine::Ref<MatchRigidbody> AIRigidBody, backPart;
+  engine::Ref<engine::Rigidbody> AIRigidBody, backPart;
   engine::Ref<engine::GameObject> AI_Vehicle, AI_ConPoint;
   engine::Ref<engine::CustomInputManager> thisInputManager;
   std::vector<engine::Ref<engine::GameObject>> smokeFXS;
@@ -52,7 +52,7 @@ class AI_TractionSystem : public engine::Component {
   void OnPassFinish(CollidableObject* co);
   void SetChallengeFail();
 
-  VehiclePhysicsController* vehicle() const;
+  engine::CarController* vehicle() const;
   // The gas given this frame.
   float gas() const { return thisInputManager ? thisInputManager->verticalSpeed : 0.f; }
 

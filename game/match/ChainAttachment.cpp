@@ -1,8 +1,9 @@
 #include "game/match/ChainAttachment.h"
 
 #include "game/match/ChainRope.h"
-#include "game/match/MatchRigidbody.h"
-#include "game/match/PhysicsSpace.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Physics.h"
+#include "engine/rope/RopeSolver.h"
 
 using namespace engine;
 
@@ -34,11 +35,11 @@ void ChainAttachment::Apply() {
   RopeVec3 offset{};
   RopeAttachmentMode mode = RopeAttachmentMode::Dynamic;
   if (GameObject* t = target.get(); t && enabled() && gameObject()->activeInHierarchy()) {
-    MatchRigidbody* rb = t->GetComponentInParent<MatchRigidbody>();
-    if (rb && rb->EnsureBody()) {
+    Rigidbody* rb = t->GetComponentInParent<Rigidbody>();
+    if (rb && rb->alive()) {
       Transform* bt = rb->gameObject()->transform();
       Vector3 local = Quaternion::Inverse(bt->rotation()) * (t->transform()->position() - bt->position());
-      anchor = rb->body();
+      anchor = rb->ropeAnchor();
       offset = {local.x, local.y, local.z};
     } else {
       follow_.go = t;

@@ -8,7 +8,8 @@
 #include "engine/time/Time.h"
 #include "game/match/ChainAttachment.h"
 #include "game/match/MatchLayers.h"
-#include "game/match/PhysicsSpace.h"
+#include "engine/physics/Physics.h"
+#include "engine/rope/RopeSolver.h"
 
 using namespace engine;
 
@@ -18,7 +19,6 @@ ChainTension::LinkMaterial& ChainRope::LinkMaterial(int model) {
 }
 
 void ChainRope::Awake() {
-  space_ = PhysicsSpace::Current();
   rope_.tearingEnabled = initialTearing;
   rope_.tearResistance = initialResistance;
   tension_.onNoTearLayer = gameObject()->layer() == MatchLayers::NoTear;
@@ -34,8 +34,8 @@ void ChainRope::Start() {
 
 void ChainRope::OnEnable() {
   tension_.onNoTearLayer = gameObject()->layer() == MatchLayers::NoTear;
-  if (space_ && !inSolver_) {
-    space_->ropes().addRope(&rope_);
+  if (!inSolver_) {
+    Physics::Ropes().addRope(&rope_);
     inSolver_ = true;
   }
   rope_.active = true;
@@ -44,14 +44,14 @@ void ChainRope::OnEnable() {
 
 void ChainRope::OnDisable() {
   rope_.active = false;
-  if (space_ && inSolver_) {
-    space_->ropes().removeRope(&rope_);
+  if (inSolver_ && Physics::HasWorld()) {
+    Physics::Ropes().removeRope(&rope_);
     inSolver_ = false;
   }
 }
 
 void ChainRope::OnDestroy() {
-  if (space_ && inSolver_) space_->ropes().removeRope(&rope_);
+  if (inSolver_ && Physics::HasWorld()) Physics::Ropes().removeRope(&rope_);
   inSolver_ = false;
   tension_.Detach();
 }
@@ -75,10 +75,7 @@ bool ChainRope::Relayout() {
   rope_.active = gameObject()->activeInHierarchy();
   tension_.Attach(&rope_);
   tension_.smoothing = tensionSmoothing;
-  tension_.substepLength = [space = std::weak_ptr<PhysicsSpace>(space_)] {
-    auto s = space.lock();
-    return s ? s->ropes().lastSubstepLength() : 0.f;
-  };
+  tension_.substepLength = [] { return Physics::HasWorld() ? Physics::Ropes().lastSubstepLength() : 0.f; };
   laidOut_ = true;
   if (first) first->attachment_ = -1;
   if (last) last->attachment_ = -1;

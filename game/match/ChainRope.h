@@ -12,7 +12,6 @@
 #include "engine/rope/Rope.h"
 #include "game/match/ChainTension.h"
 
-class PhysicsSpace;
 class ChainAttachment;
 
 // A chain of the match: a particle rope in the scene's rope solver, its two attachments (on the
@@ -89,7 +88,6 @@ class ChainRope : public engine::Component {
 
  private:
   friend class ChainAttachment;
-  std::shared_ptr<PhysicsSpace> space_;
   engine::Rope rope_;
   ChainTension tension_;
   bool laidOut_ = false;

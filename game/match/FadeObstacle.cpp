@@ -1,12 +1,18 @@
 #include "game/match/FadeObstacle.h"
 
 #include "engine/core/GameObject.h"
-#include "game/match/MatchCollider.h"
+#include "engine/physics/Collider.h"
 
 using namespace engine;
 
-void FadeObstacle::OnMatchContact(const MatchContact& c) {
-  if (!c.trigger || !c.other || !c.other->gameObject()->CompareTag("MainCamera")) return;
-  if (c.phase == ContactPhase::Enter) currentMaterial = _materials[1];
-  else if (c.phase == ContactPhase::Exit) currentMaterial = _materials[0];
+namespace {
+bool IsCamera(Collider* c) { return c && c->gameObject()->CompareTag("MainCamera"); }
+}  // namespace
+
+void FadeObstacle::OnTriggerEnter(Collider* other) {
+  if (IsCamera(other)) currentMaterial = _materials[1];
+}
+
+void FadeObstacle::OnTriggerExit(Collider* other) {
+  if (IsCamera(other)) currentMaterial = _materials[0];
 }

@@ -2,7 +2,7 @@
 
 #include "game/core/GameManager.h"
 #include "game/match/AI_TractionSystem.h"
-#include "game/match/MatchCollider.h"
+#include "engine/physics/Collider.h"
 #include "game/match/TractionSystemController.h"
 
 using namespace engine;
@@ -20,11 +20,11 @@ void FinishLine::Start() {
 }
 
 void FinishLine::SetColliderEnabled(bool on) {
-  if (MatchCollider* c = GetComponent<MatchCollider>()) c->SetEnabled(on);
+  if (Collider* c = GetComponent<Collider>()) c->SetEnabled(on);
 }
 
 bool FinishLine::isColliderEnabled() const {
-  const MatchCollider* c = GetComponent<MatchCollider>();
+  const Collider* c = GetComponent<Collider>();
   return c && c->enabled();
 }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "engine/physics/Physics.h"
+
 namespace {
 constexpr std::array<std::pair<const char*, int>, 14> kLayers{{{"Default", MatchLayers::Default},
                                                               {"Ground", MatchLayers::Ground},
@@ -30,4 +32,12 @@ std::string MatchLayers::LayerToName(int layer) {
   for (auto& [n, l] : kLayers)
     if (layer == l) return n;
   return {};
+}
+
+void MatchLayers::SetupCollisions() {
+  using engine::Physics;
+  Physics::IgnoreLayerCollision(Loads, Cars);
+  Physics::IgnoreLayerCollision(Player_Pulled, Cars);
+  Physics::IgnoreLayerCollision(AI_Pulled, Cars);
+  Physics::IgnoreLayerCollision(Cars, Cars);
 }

@@ -6,15 +6,14 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/Physics.h"
+#include "engine/rope/RopeSolver.h"
 #include "game/levels/BossFightManager.h"
 #include "game/levels/ToyCarLevelEndManager.h"
 #include "game/match/TractionFightManager.h"
 
 #if __has_include("game/match/TractionSystemController.h")
 #include "game/match/TractionSystemController.h"
-#endif
-#if __has_include("game/match/PhysicsSpace.h")
-#include "game/match/PhysicsSpace.h"
 #endif
 #if __has_include("game/levels/LevelEndGameManager.h")
 #include "game/levels/LevelEndGameManager.h"
@@ -41,33 +40,11 @@ engine::GameObject* MatchRopeSolverObject() {
   return nullptr;
 }
 
-// Sets the substep count of the match's rope solver, or of the boss level's when there is no match.
-// False when no solver could be reached.
-template <class B = BossFightManager>
-bool BossRopeSubsteps(int n) {
-  if constexpr (requires(B* b) { b->ropeSolverSubsteps = n; }) {
-    if (B::Instance) {
-      B::Instance->ropeSolverSubsteps = n;
-      return true;
-    }
-  }
-  (void)n;
-  return false;
+// Sets the substep count of the scene's rope solver.
+inline bool SetRopeSubsteps(int n) {
+  engine::Physics::Ropes().substeps = n;
+  return true;
 }
-#if __has_include("game/match/PhysicsSpace.h")
-template <class S = PhysicsSpace>
-bool SetRopeSubsteps(int n) {
-  if constexpr (requires { S::Existing()->ropes().substeps = n; }) {
-    if (S* s = S::Existing()) {
-      s->ropes().substeps = n;
-      return true;
-    }
-  }
-  return BossRopeSubsteps(n);
-}
-#else
-inline bool SetRopeSubsteps(int n) { return BossRopeSubsteps(n); }
-#endif
 
 // Starts the 5 s bonus timer of the match's player car (or the boss level's player car).
 template <class M = TractionFightManager, class B = BossFightManager>

@@ -17,14 +17,16 @@
 #include "game/match/ChainRope.h"
 #include "game/match/CollidableObject.h"
 #include "game/match/FinishLine.h"
-#include "game/match/MatchCollider.h"
+#include "engine/physics/Collider.h"
 #include "game/match/MatchLayers.h"
 #include "game/match/MatchLists.h"
-#include "game/match/MatchRigidbody.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/match/MatchSeams.h"
 #include "game/match/MatchTables.h"
 #include "game/match/ObjectTracker.h"
-#include "game/match/PhysicsSpace.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/Physics.h"
+#include "engine/rope/RopeSolver.h"
 #include "game/match/PulledCar.h"
 #include "game/match/TractionSystemController.h"
 #include "game/match/WreckingBallSystemController.h"
@@ -85,7 +87,7 @@ void TractionFightManager::Start() {
     isGateSharedLevel = SpecialLevelController::instance->isSpecial_1;
   }
   if (isChestLevel)
-    if (PhysicsSpace* s = PhysicsSpace::Existing()) s->ropes().substeps = 10;
+    Physics::Ropes().substeps = 10;
   if (CustomGameEventsManager::Instance && CustomGameEventsManager::Instance->CheckEvents()) return;
   if (PrefKeys::VDay.Get() == 1) SetValentinesDay();
   else SetTractionSystem();
@@ -224,9 +226,11 @@ void TractionFightManager::SetTractionSystem() {
   // bodies fall back to a fixed joint.
   ApplyPulledMass();
   if (_playerPulledRB && _AIPulledRB && _playerPulledRB != _AIPulledRB && AIPulledRB &&
-      AIPulledRB->activeInHierarchy() && playerPulledRB && playerPulledRB->activeInHierarchy() &&
-      _playerPulledRB->EnsureBody() && _AIPulledRB->EnsureBody())
-    PhysicsSpace::Current()->world().createFixedJoint(_playerPulledRB->body(), _AIPulledRB->body());
+      AIPulledRB->activeInHierarchy() && playerPulledRB && playerPulledRB->activeInHierarchy()) {
+    auto* joint = _playerPulledRB->GetComponent<FixedJoint>();
+    if (!joint) joint = _playerPulledRB->gameObject()->AddComponent<FixedJoint>();
+    joint->Connect(_AIPulledRB.get());
+  }
   MirrorAIFinish();
   OnStartSystem.Invoke();
 }
@@ -242,14 +246,14 @@ void TractionFightManager::SetPulledCars(int index) {
   if (player.size() < 19 || ai.size() < 19)
     Debug::LogWarning("pulled vehicle mass lists hold fewer than 19 entries; missing entries keep the body's mass");
   if (_playerPulledRB) {
-    if (playerLoadMass_ < 0.f) playerLoadMass_ = _playerPulledRB->initialMass;
+    if (playerLoadMass_ < 0.f) playerLoadMass_ = _playerPulledRB->mass();
     playerLoadMass_ = static_cast<float>(MatchLists::At(player, i, static_cast<int>(playerLoadMass_)));
     platform::AnalyticsParams p;
     p.Set("Mass", playerLoadMass_);
     SendEvent("Player_Pulled_Mass", p);
   }
   if (_AIPulledRB) {
-    if (aiLoadMass_ < 0.f) aiLoadMass_ = _AIPulledRB->initialMass;
+    if (aiLoadMass_ < 0.f) aiLoadMass_ = _AIPulledRB->mass();
     aiLoadMass_ = static_cast<float>(MatchLists::At(ai, i, static_cast<int>(aiLoadMass_)));
     platform::AnalyticsParams p;
     p.Set("Mass", aiLoadMass_);
@@ -260,17 +264,17 @@ void TractionFightManager::SetPulledCars(int index) {
 
 void TractionFightManager::ApplyPulledMass() {
   if (_playerPulledRB) {
-    if (playerLoadMass_ < 0.f) playerLoadMass_ = _playerPulledRB->initialMass;
+    if (playerLoadMass_ < 0.f) playerLoadMass_ = _playerPulledRB->mass();
     float mass = playerLoadMass_;
     const bool shared = _AIPulledRB == _playerPulledRB;
     if (shared && AIPulledRB && AIPulledRB->activeSelf()) {
-      if (aiLoadMass_ < 0.f) aiLoadMass_ = _AIPulledRB->initialMass;
+      if (aiLoadMass_ < 0.f) aiLoadMass_ = _AIPulledRB->mass();
       mass += aiLoadMass_;
     }
     _playerPulledRB->SetMass(std::max(mass, 1.f));
   }
   if (_AIPulledRB && _AIPulledRB != _playerPulledRB) {
-    if (aiLoadMass_ < 0.f) aiLoadMass_ = _AIPulledRB->initialMass;
+    if (aiLoadMass_ < 0.f) aiLoadMass_ = _AIPulledRB->mass();
     _AIPulledRB->SetMass(std::max(aiLoadMass_, 1.f));
   }
 }
@@ -330,7 +334,7 @@ void TractionFightManager::SetPlayerCar(GameObject* camTarget) {
   if (GameManager::IsRunnerMode()) return;
   if (gameCam) gameCam->targetObj = camTarget;
   const bool ropes = !CustomGameEventsManager::Instance || CustomGameEventsManager::Instance->CheckRopeConditions();
-  if (PhysicsSpace* s = PhysicsSpace::Existing()) s->ropes().enabled = ropes;
+  Physics::Ropes().enabled = ropes;
   Show(ropeSolver, ropes);
 }
 
@@ -395,14 +399,14 @@ void TractionFightManager::OnPassFinish(CollidableObject* co) {
     if (co->gameObject()->layer() == MatchLayers::Player_Pulled && isBonusStageStarted) {
       // Crossed during the bonus stage: the opponent already let go and is dragged along; the
       // player car's bonus timer ends the level.
-      if (MatchCollider* c = x->GetComponent<MatchCollider>()) c->SetEnabled(false);
+      if (Collider* c = x->GetComponent<Collider>()) c->SetEnabled(false);
       if (FinishLine* f = x->GetComponent<FinishLine>()) finishPassedByPlayer = f;
     } else if (co->gameObject()->layer() == MatchLayers::Player_Pulled) {
       if (AI_TractionSystem* ai = activeAITractionSystem.get()) {
         ai->SetSmoke(false);
         ai->DisableSystem();
       }
-      if (MatchCollider* c = x->GetComponent<MatchCollider>()) c->SetEnabled(false);
+      if (Collider* c = x->GetComponent<Collider>()) c->SetEnabled(false);
       finishPassedByPlayer = x->GetComponent<FinishLine>();
       // The match is won: the stopped opponent still holds the coupled loads by its chain, and a
       // tear from that pull must not turn the win into a loss.
@@ -440,13 +444,13 @@ void TractionFightManager::OnPassFinish(CollidableObject* co) {
 void TractionFightManager::OnPassFinishFromChest(CollidableObject* co) {
   GameObject* x = co ? co->CollidedObject.get() : nullptr;
   if (!x || x->layer() != MatchLayers::Finish || co->gameObject()->layer() != MatchLayers::Chest) return;
-  if (MatchCollider* c = x->GetComponent<MatchCollider>()) c->SetEnabled(false);
+  if (Collider* c = x->GetComponent<Collider>()) c->SetEnabled(false);
   finishPassedByPlayer = x->GetComponent<FinishLine>();
   if (activePlayerTractionSystem) activePlayerTractionSystem->SetSmoke(false);
   FreezeAfter(1.f);
   if (finishPassedByPlayer) finishPassedByPlayer->OnChallengeFinished();
   if (playerPulledRB && playerPulledRB->transform()->childCount() > 0)
-    if (auto* c = playerPulledRB->transform()->GetChild(0)->gameObject()->GetComponent<MatchCollider>()) c->SetEnabled(false);
+    if (auto* c = playerPulledRB->transform()->GetChild(0)->gameObject()->GetComponent<Collider>()) c->SetEnabled(false);
   // The chest's finish animation (chest level) leads to the result from here.
 }
 
@@ -522,7 +526,7 @@ void TractionFightManager::LevelCompletedAfterBonus() {
   FreezeAfter(2.5f);
   if (finishPassedByPlayer) finishPassedByPlayer->OnChallengeFinished();
   if (playerPulledRB && playerPulledRB->transform()->childCount() > 0)
-    if (auto* c = playerPulledRB->transform()->GetChild(0)->gameObject()->GetComponent<MatchCollider>()) c->SetEnabled(false);
+    if (auto* c = playerPulledRB->transform()->GetChild(0)->gameObject()->GetComponent<Collider>()) c->SetEnabled(false);
   if (GameManager::Instance) GameManager::Instance->FinishGame();
 }
 

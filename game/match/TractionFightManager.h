@@ -14,7 +14,7 @@ class ChainAttachment;
 class ChainRope;
 class CollidableObject;
 class FinishLine;
-class MatchRigidbody;
+namespace engine { class Rigidbody; }
 class ObjectTracker;
 class TractionSystemController;
 
@@ -45,7 +45,7 @@ class TractionFightManager : public engine::Component {
   engine::Ref<engine::GameObject> tractionCarsParent;
   std::vector<engine::Template> allPulledVehicles, allOriginalPulledVehicles;
   engine::Ref<engine::GameObject> playerPulledRB, AIPulledRB;
-  engine::Ref<MatchRigidbody> _playerPulledRB, _AIPulledRB;
+  engine::Ref<engine::Rigidbody> _playerPulledRB, _AIPulledRB;
   std::vector<engine::Ref<ChainAttachment>> allPlayerLinks;
   engine::Ref<ChainAttachment> playerConPoint, chestLinkCarPoint, AI_ConPoint;
   engine::Ref<ChainRope> playerGeneralLink, AIChain;

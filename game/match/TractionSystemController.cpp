@@ -15,15 +15,16 @@
 #include "game/match/ChainRope.h"
 #include "game/match/CollidableObject.h"
 #include "game/match/FinishLine.h"
-#include "game/match/MatchCollider.h"
-#include "game/match/MatchRigidbody.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/match/MatchTables.h"
 #include "game/match/ObjectTracker.h"
-#include "game/match/PhysicsSpace.h"
+#include "engine/physics/Physics.h"
+#include "engine/rope/RopeSolver.h"
 #include "game/match/PlayerUpgradedBoost.h"
 #include "game/match/TouchInput.h"
 #include "game/match/TractionFightManager.h"
-#include "game/match/VehiclePhysicsController.h"
+#include "engine/vehicle/CarController.h"
 #include "game/services/GameServices.h"
 #include "game/services/TavikGamesManager.h"
 #include "game/match/MatchLayers.h"
@@ -37,7 +38,7 @@ int DesignIndex() { return GameManager::Instance ? GameManager::Instance->tmpAct
 int ActiveLevel() { return GameManager::Instance ? GameManager::Instance->activeLevel : 0; }
 }  // namespace
 
-VehiclePhysicsController* TractionSystemController::vehicle() const { return GetComponent<VehiclePhysicsController>(); }
+CarController* TractionSystemController::vehicle() const { return GetComponent<CarController>(); }
 
 float TractionSystemController::MainChainForce() const {
   const TractionFightManager* m = Match();
@@ -60,16 +61,16 @@ void TractionSystemController::SetMainChainTearing(bool on) {
 
 void TractionSystemController::Awake() {
   Instance = this;
-  if (!carRB) carRB = GetComponent<MatchRigidbody>();
+  if (!carRB) carRB = GetComponent<Rigidbody>();
   if (!thisInputManager) thisInputManager = GetComponent<CustomInputManager>();
-  if (VehiclePhysicsController* v = vehicle()) _defaultTorque = v->maxEngineTorque();
+  if (CarController* v = vehicle()) _defaultTorque = v->maxEngineTorque;
   // Rope contact set-up: the connection point's sphere becomes a trigger.
   bool burst = true;
   if (const platform::IRemoteConfig* remote = GameServices::Get().remoteConfig.get())
     burst = remote->GetBool("burst_library_on", true);
   if (!GameManager::IsRunnerMode() && carRB) carRB->SetInterpolation(false);
   if (burst && playerConPoint)
-    if (MatchCollider* c = playerConPoint->GetComponent<MatchCollider>()) {
+    if (Collider* c = playerConPoint->GetComponent<Collider>()) {
       c->SetEnabled(true);
       c->SetTrigger(true);
     }
@@ -95,7 +96,7 @@ void TractionSystemController::OnDestroy() {
 
 void TractionSystemController::Start() {
   bonusLineIntervalTimeCounter = defaultBonusLineInterval;
-  if (VehiclePhysicsController* v = vehicle())
+  if (CarController* v = vehicle())
     if (Wheel* w = v->rearLeftWheel()) defaultDamper = w->damper;
   for (auto& s : smokeFXS)
     if (s) s->transform()->SetLocalScale(Vector3::zero());
@@ -105,12 +106,12 @@ void TractionSystemController::Start() {
   // only on the wrecking-ball level).
   const TractionFightManager* m = Match();
   const bool wrecking = m && m->isWreckingBallLevel;
-  if (VehiclePhysicsController* v = vehicle()) v->SetDamage(wrecking);
-  for (MatchCollider* c : gameObject()->GetComponentsInChildren<MatchCollider>(true)) {
-    if (c->desc.type == ShapeType::Box) {
+  if (CarController* v = vehicle()) v->damage = wrecking;
+  for (Collider* c : gameObject()->GetComponentsInChildren<Collider>(true)) {
+    if (dynamic_cast<BoxCollider*>(c)) {
       if (wrecking) c->SetEnabled(c->GetComponent<CollidableObject>() != nullptr || c->enabled());
       else c->SetEnabled(true);
-    } else if (c->desc.type == ShapeType::Mesh) {
+    } else if (dynamic_cast<MeshCollider*>(c)) {
       const bool onBackPart = pickUpBackPart && c->transform()->IsChildOf(pickUpBackPart->transform());
       c->SetEnabled(wrecking || onBackPart);
     }
@@ -202,7 +203,7 @@ void TractionSystemController::EnterSlowMotion() {
   SetMainChainTearing(false);
   Time::timeScale = 0.2f;
   Time::fixedDeltaTime = Time::timeScale * 0.02f;
-  if (PhysicsSpace* s = PhysicsSpace::Existing()) s->ropes().substeps = 2;
+  Physics::Ropes().substeps = 2;
 }
 
 void TractionSystemController::LeaveSlowMotion() {
@@ -213,7 +214,7 @@ void TractionSystemController::LeaveSlowMotion() {
     Invoke([this] { SetMainChainTearing(true); }, 0.5f);
   }
   Time::fixedDeltaTime = Time::timeScale * 0.02f;
-  if (PhysicsSpace* s = PhysicsSpace::Existing()) s->ropes().substeps = 7;
+  Physics::Ropes().substeps = 7;
 }
 
 void TractionSystemController::SetCamTrackingSpeedDynamicly(float gas) {
@@ -299,7 +300,7 @@ void TractionSystemController::EnableSmokes() {
     if (s) s->SetActive(true);
   TweenSmoke(2.f);
   if (isExtraDamperOnCurvet)
-    if (VehiclePhysicsController* v = vehicle()) {
+    if (CarController* v = vehicle()) {
       if (Wheel* w = v->rearLeftWheel()) w->damper += damperAmountOnCurvet;
       if (Wheel* w = v->rearRightWheel()) w->damper += damperAmountOnCurvet;
     }
@@ -313,7 +314,7 @@ void TractionSystemController::DisableSmokes() {
   vibrateOn = false;
   TweenSmoke(0.f);
   if (isExtraDamperOnCurvet)
-    if (VehiclePhysicsController* v = vehicle()) {
+    if (CarController* v = vehicle()) {
       if (Wheel* w = v->rearLeftWheel()) w->damper = defaultDamper;
       if (Wheel* w = v->rearRightWheel()) w->damper = defaultDamper;
     }
@@ -370,12 +371,12 @@ void TractionSystemController::OnConnectionTeared() {
       }
       if (thisFightTrackerCam) thisFightTrackerCam->isTrackingEnabled = false;
       // The back part falls off as a body of its own, moving only across the road.
-      auto* rb = back->AddComponent<MatchRigidbody>();
+      auto* rb = back->AddComponent<Rigidbody>();
       back->AddComponent<InterpolatedTransform>();
-      rb->initialMass = 40.f;
+      rb->SetMass(40.f);
       rb->SetConstraints(8);
-      if (!back->GetComponent<MatchCollider>())
-        MatchCollider::AddBox(back, {1.4f, 0.5f, 0.6f})->layer = MatchLayers::Cars;
+      if (!back->GetComponent<Collider>())
+        BoxCollider::Add(back, {1.4f, 0.5f, 0.6f});  // on the car's layer, as the back part is
       // It flies off: the car's sideways and vertical motion plus a kick up and to one side.
       if (carRB) {
         Vector3 v = carRB->velocity();
@@ -520,7 +521,7 @@ void TractionSystemController::StopBattleRace() {
 }
 
 float TractionSystemController::GetVehicleSpeed() const {
-  const VehiclePhysicsController* v = vehicle();
+  const CarController* v = vehicle();
   return v ? v->speed() : 0.f;
 }
 

@@ -11,10 +11,10 @@
 #include "engine/vehicle/CustomInputManager.h"
 
 class CollidableObject;
-class MatchRigidbody;
+namespace engine { class Rigidbody; }
 class ObjectTracker;
 class PlayerUpgradedBoost;
-class VehiclePhysicsController;
+namespace engine { class CarController; }
 
 // One wheel accessory set: the wheel parts shown together.
 struct WheelAccessory {
@@ -45,7 +45,7 @@ class TractionSystemController : public engine::Component {
   float damperAmountOnCurvet = 1000.f;
   float defaultDamper = 0.f;
   // Physics.
-  engine::Ref<MatchRigidbody> carRB;
+  engine::Ref<engine::Rigidbody> carRB;
   bool useCustomRBConstraits = false;
   int rearDownConstraits = 0, rearUpConstraits = 0, holeInConstraits = 0, holeOutConstraits = 0;
   bool isRearUpable = true;
@@ -125,7 +125,7 @@ class TractionSystemController : public engine::Component {
   void SetConstraitsForRearingUp();
   void SetConstraitsForRearingDown();
 
-  VehiclePhysicsController* vehicle() const;
+  engine::CarController* vehicle() const;
   // The tension and resistance of the match's main chain (0 when none).
   float MainChainForce() const;
   float MainChainResistance() const;

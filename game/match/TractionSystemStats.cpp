@@ -15,7 +15,7 @@
 #include "game/match/TractionFightManager.h"
 #include "game/match/TractionStats.h"
 #include "game/match/TractionSystemController.h"
-#include "game/match/VehiclePhysicsController.h"
+#include "engine/vehicle/CarController.h"
 #include "game/services/GameServices.h"
 
 using namespace engine;
@@ -110,8 +110,8 @@ void TractionSystemController::SetVehicleUpgrades() {
   int64_t strengthInc = 0;
   if (!(isStartUpgrade && newSystem && usedStrength == previousStrengthIndex))
     strengthInc = Specs(isStartUpgrade ? s : 1, usedStrength, StrengthFactors(), StrengthFix(), previousStrengthIndex);
-  VehiclePhysicsController* v = vehicle();
-  if (v) v->SetMaxEngineTorque(v->maxEngineTorque() + static_cast<float>(strengthInc));
+  CarController* v = vehicle();
+  if (v) v->maxEngineTorque += static_cast<float>(strengthInc);
   if (!runner) chainResistance += static_cast<float>(chainInc);
   // Streak mode: the base again with the streak bonus, plus every increment applied so far.
   if (StreakMode()) {
@@ -136,7 +136,7 @@ void TractionSystemController::SetVehicleUpgrades() {
   platform::AnalyticsParams p;
   p.Set("Car_Name", _carName);
   p.Set("Default_Torque", _defaultTorque);
-  p.Set("Upgraded_Torque", v ? v->maxEngineTorque() : 0.f);
+  p.Set("Upgraded_Torque", v ? v->maxEngineTorque : 0.f);
   p.Set("Chain_Resistance", e);
   const int level = GameManager::Instance ? GameManager::Instance->activeLevel + 1 : 1;
   if (auto* a = GameServices::Get().analytics.get()) a->Event("Player_Car_Status", level, p);
@@ -167,7 +167,7 @@ void TractionSystemController::SetCustomUpgrade(int u) {
     strengthDec =
         custom(isStartUpgrade ? s : 1, usedStrength, u == 0 ? 1 : 0, StrengthFactors(), StrengthFix(), previousStrengthIndex);
   }
-  if (VehiclePhysicsController* v = vehicle()) v->SetMaxEngineTorque(v->maxEngineTorque() + static_cast<float>(strengthDec));
+  if (CarController* v = vehicle()) v->maxEngineTorque += static_cast<float>(strengthDec);
   chainResistance += static_cast<float>(chainDec);
   SetCurrentSpoilerType();
   SetCurrentAccessoryType();

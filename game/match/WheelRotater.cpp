@@ -1,11 +1,11 @@
 #include "game/match/WheelRotater.h"
 
 #include "engine/time/Time.h"
-#include "game/match/MatchRigidbody.h"
+#include "engine/physics/Rigidbody.h"
 
 using namespace engine;
 
-void WheelRotater::Start() { rb_ = GetComponentInParent<MatchRigidbody>(); }
+void WheelRotater::Start() { rb_ = GetComponentInParent<Rigidbody>(); }
 
 void WheelRotater::FixedUpdate() {
   if (!rb_) return;

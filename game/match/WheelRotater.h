@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
-class MatchRigidbody;
+namespace engine { class Rigidbody; }
 
 // Turns the wheels of a pulled load with the load's speed along z.
 class WheelRotater : public engine::Component {
@@ -17,5 +17,5 @@ class WheelRotater : public engine::Component {
   void FixedUpdate() override;
 
  private:
-  engine::Ref<MatchRigidbody> rb_;
+  engine::Ref<engine::Rigidbody> rb_;
 };

@@ -1,10 +1,10 @@
 #include "game/match/WheelTrack.h"
 
-#include "game/match/MatchCollider.h"
+#include "engine/physics/Collider.h"
 #include "game/match/MatchSeams.h"
 #include "game/match/MudSystem.h"
-#include "game/match/PhysicsSpace.h"
-#include "game/match/VehiclePhysicsController.h"
+#include "engine/physics/Physics.h"
+#include "engine/vehicle/CarController.h"
 
 using namespace engine;
 
@@ -18,31 +18,29 @@ int WheelTrack::ParticleForTheme(int theme) {
 }
 
 void WheelTrack::Start() {
-  if (auto* v = GetComponent<VehiclePhysicsController>()) wheels = v->wheelObjects;
+  if (auto* v = GetComponent<CarController>()) wheels = v->wheelObjects;
   const int p = ParticleForTheme(match_seams::ActiveTheme());
   if (p >= 0 && p < static_cast<int>(groundParticles.size()) && groundParticles[static_cast<size_t>(p)])
     for (int i = 0; i < 2; ++i) spawnedParticles.emplace_back(Instantiate(groundParticles[static_cast<size_t>(p)]));
 }
 
 void WheelTrack::Update() {
-  PhysicsSpace* space = PhysicsSpace::Existing();
-  if (!space) return;
+  if (!Physics::HasWorld()) return;
   for (size_t i = 0; i < wheels.size() && i < 4; ++i) {
     GameObject* w = wheels[i].get();
     if (!w) continue;
     // Themes without ground particles have no instances: only the rear wheels with one move it.
     GameObject* particle = (i >= 2 && i - 2 < spawnedParticles.size()) ? spawnedParticles[i - 2].get() : nullptr;
-    RaycastHit hit;
+    RaycastHitInfo hit;
     const Vector3 from = w->transform()->position();
-    if (space->world().raycast(PhysicsSpace::ToBt(from), btVector3(0, -1, 0), 0.5f, groundLayer, &hit)) {
-      auto* col = hit.shape ? static_cast<MatchCollider*>(hit.shape->userData) : nullptr;
-      GameObject* ground = col ? col->gameObject() : nullptr;
+    if (Physics::Raycast(from, {0.f, -1.f, 0.f}, &hit, 0.5f, groundLayer)) {
+      GameObject* ground = hit.collider ? hit.collider->gameObject() : nullptr;
       if (ground && ground->CompareTag("TrackableGround")) {
         if (MudSystem* mud = ground->GetComponent<MudSystem>()) {
-          mud->Paint(hit.textureCoord.x(), hit.textureCoord.y(), _brushStrength, _brushSize);
+          mud->Paint(hit.textureCoord.x, hit.textureCoord.y, _brushStrength, _brushSize);
           ++paints;
         }
-        lastHitPoint = PhysicsSpace::FromBt(hit.point);
+        lastHitPoint = hit.point;
         if (particle) {
           particle->transform()->SetPosition(lastHitPoint);
           particle->SetActive(true);

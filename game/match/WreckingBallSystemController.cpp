@@ -4,11 +4,12 @@
 #include "engine/tween/Tween.h"
 #include "game/core/GameManager.h"
 #include "game/match/CollidableObject.h"
-#include "game/match/MatchCollider.h"
+#include "engine/physics/Collider.h"
 #include "game/match/MatchLayers.h"
-#include "game/match/MatchRigidbody.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/match/ObjectTracker.h"
-#include "game/match/PhysicsSpace.h"
+#include "engine/physics/Physics.h"
+#include "engine/rope/RopeSolver.h"
 #include "game/match/TractionFightManager.h"
 #include "game/match/TractionSystemController.h"
 #include "game/services/GameServices.h"
@@ -50,9 +51,9 @@ void WreckingBallSystemController::Swing(GameObject* rig) {
 void WreckingBallSystemController::OnBallHit(CollidableObject* co) {
   GameObject* x = co ? co->CollidedObject.get() : nullptr;
   if (!x) return;
-  MatchRigidbody* rb = x->GetComponentInParent<MatchRigidbody>();
+  Rigidbody* rb = x->GetComponentInParent<Rigidbody>();
   if (rb) {
-    if (rb->body()) rb->body()->setUseGravity(true);
+    rb->SetUseGravity(true);
     rb->SetKinematic(false);
     rb->SetConstraints(0);
     if (systemCam) Tween::ShakePosition(systemCam->transform(), 0.25f, 0.75f, 2, 360.f);
@@ -80,5 +81,5 @@ void WreckingBallSystemController::StopBallDetections() {
   isSystemOver = true;
   for (auto& b : wreckingBalls)
     if (b)
-      for (MatchCollider* c : b->GetComponentsInChildren<MatchCollider>(true)) c->SetEnabled(false);
+      for (Collider* c : b->GetComponentsInChildren<Collider>(true)) c->SetEnabled(false);
 }

@@ -10,7 +10,7 @@
 #include "game/match/AI_TractionSystem.h"
 #include "game/match/PlayerUpgradedBoost.h"
 #include "game/match/TractionSystemController.h"
-#include "game/match/VehiclePhysicsController.h"
+#include "engine/vehicle/CarController.h"
 #include "game/match/WheelRotater.h"
 #include "game/scene/EffectScaler.h"
 #include "game/scene/VisualKit.h"
@@ -259,7 +259,7 @@ void BuildBody(Body& b, CarModels::Kind kind) {
   }
 }
 
-void Wheel(GameObject* wheelObj, VehiclePhysicsController* v, int index, float visualR, float physicsR, float width, const CarModels::Look& look,
+void Wheel(GameObject* wheelObj, CarController* v, int index, float visualR, float physicsR, float width, const CarModels::Look& look,
            GameObject*& spinNode) {
   // The wheel object is the physics wheel's centre; the model's rim sits on the same ground.
   GameObject* spin = VisualKit::Node(wheelObj, "wheelModel", {0.f, visualR - physicsR, 0.f});
@@ -478,7 +478,7 @@ Dressed DressCommon(GameObject* car, GameObject* visual, const CarModels::Look& 
   Body body(visual, kCarGroundY, L, W, H, look);
   BuildBody(body, look.kind);
   d.anchors = body.a;
-  auto* v = car->GetComponent<VehiclePhysicsController>();
+  auto* v = car->GetComponent<CarController>();
   d.tireWidth = look.kind == CarModels::Kind::Monster || look.kind == CarModels::Kind::Tractor ? 0.5f : 0.32f;
   if (v)
     for (size_t i = 0; i < v->wheelObjects.size(); ++i) {

@@ -15,15 +15,15 @@
 #include "game/match/ChainRope.h"
 #include "game/match/CollidableObject.h"
 #include "game/match/FinishLine.h"
-#include "game/match/MatchCollider.h"
+#include "engine/physics/Collider.h"
 #include "game/match/MatchLayers.h"
-#include "game/match/MatchRigidbody.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/match/ObjectTracker.h"
 #include "game/match/PlayerUpgradedBoost.h"
 #include "game/match/PulledCar.h"
 #include "game/match/TractionFightManager.h"
 #include "game/match/TractionSystemController.h"
-#include "game/match/VehiclePhysicsController.h"
+#include "engine/vehicle/CarController.h"
 #include "game/match/WheelRotater.h"
 #include "game/match/WheelTrack.h"
 #include "game/match/WreckingBallSystemController.h"
@@ -75,12 +75,12 @@ GameObject* CarBody(Transform* parent, const json& c, bool player) {
   const float r = Num(d, "wheelRadius", 0.14f);
   car->transform()->SetLocalPosition({0.f, r + 0.45f, player ? kPlayerCarZ : -kPlayerCarZ});
   if (!player) car->transform()->SetLocalRotation(Quaternion::Euler(0.f, 180.f, 0.f));
-  auto* rb = car->AddComponent<MatchRigidbody>();
+  auto* rb = car->AddComponent<Rigidbody>();
   car->AddComponent<InterpolatedTransform>();  // drawn between physics steps
-  rb->initialMass = Num(c, "mass", 1500.f);
-  rb->initialConstraints = 114;  // sideways position and every rotation frozen; the pitch is freed at start
+  rb->SetMass(Num(c, "mass", 1500.f));
+  rb->SetConstraints(114);  // sideways position and every rotation frozen; the pitch is freed at start
   car->AddComponent<CustomInputManager>();
-  auto* v = car->AddComponent<VehiclePhysicsController>();
+  auto* v = car->AddComponent<CarController>();
   v->wheelRadius = r;
   v->halfTrack = wid * 0.45f;
   v->frontZ = len * 0.33f;
@@ -88,14 +88,14 @@ GameObject* CarBody(Transform* parent, const json& c, bool player) {
   v->mountY = -0.15f;
   v->frontDrive = d.value("fourWheelDrive", true);
   v->rearDrive = true;
-  v->setupTorque = Num(c, "torque", 700.f);
-  v->setupTopSpeed = Num(c, "topSpeed", 60.f);
-  v->setupGrip = Num(d, "wheelGrip", 1.2f);
+  v->maxEngineTorque = Num(c, "torque", 700.f);
+  v->maxspeed = Num(c, "topSpeed", 60.f);
+  v->grip = Num(d, "wheelGrip", 1.2f);
   v->throttleRate = Num(d, "throttleRate", 0.f);
   v->gearRatio = Num(d, "gearRatio", 1.f);
   v->releaseBrake = player ? Num(d, "releaseBrake", 0.f) : Num(d, "aiReleaseBrake", 0.f);
   GameObject* hull = Make("hull", car, {0.f, 0.25f, 0.f});
-  MatchCollider::AddBox(hull, {wid, hei * 0.6f, len}, {});
+  BoxCollider::Add(hull, {wid, hei * 0.6f, len}, {});
   const char* wheelNames[4] = {"wheelFL", "wheelFR", "wheelRL", "wheelRR"};
   const float wx[4] = {-1, 1, -1, 1}, wz[4] = {1, 1, -1, -1};
   for (int i = 0; i < 4; ++i)
@@ -103,7 +103,7 @@ GameObject* CarBody(Transform* parent, const json& c, bool player) {
   GameObject* back = Make("pickUpBackPart", car, {0.f, 0.f, -len * 0.5f});
   Make("backPiece", back, {0.f, 0.2f, -0.2f}, false);
   GameObject* con = Make(player ? "playerConPoint" : "AI_ConPoint", back, {0.f, 0.f, -0.15f});
-  MatchCollider::AddSphere(con, 0.15f, {}, true);
+  SphereCollider::Add(con, 0.15f, {}, true);
   return car;
 }
 
@@ -120,7 +120,7 @@ GameObject* BuildPlayerCar(Transform* parent, const json& c, int index) {
   auto* t = car->AddComponent<TractionSystemController>();
   t->_carName = c.value("name", std::string("T100"));
   t->thisInputManager = car->GetComponent<CustomInputManager>();
-  t->carRB = car->GetComponent<MatchRigidbody>();
+  t->carRB = car->GetComponent<Rigidbody>();
   GameObject* visual = Make("playerCar", car);
   t->playerCar = visual;
   t->pickUpBackPart = car->transform()->Find("pickUpBackPart")->gameObject();
@@ -173,7 +173,7 @@ GameObject* BuildPlayerCar(Transform* parent, const json& c, int index) {
 GameObject* BuildAICar(Transform* parent, const json& c, int index) {
   GameObject* car = CarBody(parent, c, false);
   auto* ai = car->AddComponent<AI_TractionSystem>();
-  ai->AIRigidBody = car->GetComponent<MatchRigidbody>();
+  ai->AIRigidBody = car->GetComponent<Rigidbody>();
   ai->thisInputManager = car->GetComponent<CustomInputManager>();
   ai->AI_Vehicle = Make("AI_Vehicle", car);
   ai->AI_ConPoint = car->transform()->Find("pickUpBackPart")->Find("AI_ConPoint")->gameObject();
@@ -219,15 +219,15 @@ GameObject* PulledBody(GameObject* parent, const std::string& name, const Vector
   const json& d = MatchTemplates::Data();
   GameObject* b = Make(name, parent, pos, true, MatchLayers::Loads);
   if (ownBody) {
-    auto* rb = b->AddComponent<MatchRigidbody>();
+    auto* rb = b->AddComponent<Rigidbody>();
     b->AddComponent<InterpolatedTransform>();
-    rb->initialMass = Num(d, "loadMass", 500.f);
-    rb->initialConstraints = 114;
+    rb->SetMass(Num(d, "loadMass", 500.f));
+    rb->SetConstraints(114);
   }
   GameObject* sensor = Make(name + "Sensor", b, {}, true, sensorLayer);
-  MatchCollider::AddBox(sensor, {1.6f, 1.f, 3.2f}, {}, true);
+  BoxCollider::Add(sensor, {1.6f, 1.f, 3.2f}, {}, true);
   sensor->AddComponent<CollidableObject>();
-  auto* hull = MatchCollider::AddBox(b, {1.8f, 1.f, 3.4f});
+  auto* hull = BoxCollider::Add(b, {1.8f, 1.f, 3.4f});
   hull->friction = Num(d, "loadFriction", 0.08f);
   Make("hook", b, {0.f, 0.f, hookZ});
   return b;
@@ -258,7 +258,7 @@ ChainRope* Chain(GameObject* parent, const std::string& name, GameObject* hook, 
 GameObject* FinishTrigger(GameObject* go) {
   go->SetLayer(MatchLayers::Finish);
   go->SetTag("FinishLine");
-  MatchCollider::AddBox(go, {30.f, 6.f, 0.6f}, {0.f, 1.f, 0.f}, true);
+  BoxCollider::Add(go, {30.f, 6.f, 0.6f}, {0.f, 1.f, 0.f}, true);
   auto* f = go->AddComponent<FinishLine>();
   f->confettiFX = Make("confettiFX", go, {0.f, 2.f, 0.f}, false);
   f->_leftSide = Make("_leftSide", go, {-3.f, 0.f, 0.f});
@@ -303,6 +303,7 @@ Template MatchTemplates::Load(int i) {
 
 void MatchTemplates::Build(TractionFightManager* m, GameManager* gm) {
   GameObject* root = m->gameObject();
+  MatchLayers::SetupCollisions();
   // Templates.
   for (int i = 0; i < PlayerCarCount(); ++i) m->allPlayerTractionCars.push_back(PlayerCar(i));
   for (int i = 0; i < AICarCount(); ++i) m->allAITractionCars.push_back(AICar(i));
@@ -316,7 +317,7 @@ void MatchTemplates::Build(TractionFightManager* m, GameManager* gm) {
 
   // The road.
   GameObject* road = Make("road", root, {0.f, -0.5f, 0.f}, true, MatchLayers::Ground);
-  MatchCollider::AddBox(road, {40.f, 1.f, 400.f});
+  BoxCollider::Add(road, {40.f, 1.f, 400.f});
   m->tractionEnvironmentLines = Make("tractionEnvironmentLines", root);
   RoadVisuals::BuildRoad(m->tractionEnvironmentLines.get());
 
@@ -326,7 +327,7 @@ void MatchTemplates::Build(TractionFightManager* m, GameManager* gm) {
   GameObject* ap = PulledBody(pp, "AIPulledRB", {0.f, 0.f, -2.f * kLoadZ}, MatchLayers::AI_Pulled, -1.8f, false);
   m->playerPulledRB = pp;
   m->AIPulledRB = ap;
-  m->_playerPulledRB = pp->GetComponent<MatchRigidbody>();
+  m->_playerPulledRB = pp->GetComponent<Rigidbody>();
   m->_AIPulledRB = m->_playerPulledRB;
   auto relay = [](GameObject* body) { return body->transform()->GetChild(0)->gameObject()->GetComponent<CollidableObject>(); };
   relay(pp)->triggerEnterEvent.push_back([](CollidableObject* co) {
@@ -390,7 +391,7 @@ void MatchTemplates::Build(TractionFightManager* m, GameManager* gm) {
   // The finish area, just before the line: the player's load entering it starts the post-finish
   // bonus (on the levels that have it) before the line itself could end the level.
   GameObject* area = Make("finishArea", finish, {0.f, 0.f, -0.9f}, true, MatchLayers::FinishArea);
-  MatchCollider::AddBox(area, {30.f, 6.f, 0.2f}, {0.f, 1.f, 0.f}, true);
+  BoxCollider::Add(area, {30.f, 6.f, 0.2f}, {0.f, 1.f, 0.f}, true);
   area->AddComponent<CollidableObject>()->triggerEnterEvent.push_back([](CollidableObject* co) {
     GameObject* other = co->CollidedObject.get();
     if (other && other->layer() == MatchLayers::Player_Pulled && TractionFightManager::Instance)
@@ -401,7 +402,7 @@ void MatchTemplates::Build(TractionFightManager* m, GameManager* gm) {
   for (int i = 0; i < 5; ++i) {
     GameObject* b = Make(std::to_string(multipliers[i]), finish, {0.f, 0.f, spacing * static_cast<float>(i + 1)}, true,
                          MatchLayers::BonusLine);
-    MatchCollider::AddBox(b, {30.f, 6.f, 0.6f}, {0.f, 1.f, 0.f}, true);
+    BoxCollider::Add(b, {30.f, 6.f, 0.6f}, {0.f, 1.f, 0.f}, true);
     Make("passed", b, {}, false);
     RoadVisuals::DressBonusLine(b, multipliers[i]);
   }
@@ -431,7 +432,7 @@ void MatchTemplates::Build(TractionFightManager* m, GameManager* gm) {
     Make("back", rig)->transform()->SetLocalRotation(Quaternion::Euler(0.f, 0.f, -60.f));
     Make("warning", rig);
     GameObject* ball = Make("ball", pivot, {0.f, -6.f, 0.f}, true, MatchLayers::Hazard);
-    MatchCollider::AddSphere(ball, 1.2f, {}, true);
+    SphereCollider::Add(ball, 1.2f, {}, true);
     auto* co = ball->AddComponent<CollidableObject>();
     Ref<WreckingBallSystemController> owner = wbc;
     co->triggerEnterEvent.push_back([owner](CollidableObject* c) {

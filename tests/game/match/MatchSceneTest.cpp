@@ -10,11 +10,11 @@
 #include "game/match/ChainAttachment.h"
 #include "game/match/CollidableObject.h"
 #include "game/match/FinishLine.h"
-#include "game/match/MatchCollider.h"
-#include "game/match/MatchRigidbody.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/match/ObjectTracker.h"
 #include "game/match/PlayerUpgradedBoost.h"
-#include "game/match/VehiclePhysicsController.h"
+#include "engine/vehicle/CarController.h"
 #include "game/match/WreckingBallSystemController.h"
 #include "engine/core/Debug.h"
 #include "engine/time/Time.h"
@@ -84,7 +84,7 @@ TEST_F(MatchSceneFixture, OverPulledChainTearsAndLosesTheLevel) {
   // The back part breaks off as a body of its own and flies up.
   engine::Transform* back = Player()->pickUpBackPart->transform();
   EXPECT_EQ(back->parent(), nullptr);
-  ASSERT_NE(back->gameObject()->GetComponent<MatchRigidbody>(), nullptr);
+  ASSERT_NE(back->gameObject()->GetComponent<engine::Rigidbody>(), nullptr);
   const float y0 = back->position().y;
   Seconds(0.25f);
   EXPECT_GT(back->position().y, y0 + 0.3f);
@@ -223,15 +223,15 @@ TEST_F(MatchSceneFixture, RefreshWithoutPurchaseAddsAgainOnlyWithTheNewSystemOff
   LoadGame();
   TractionSystemController* p = Player();
   const float r0 = Match()->mainChain()->tearResistance();
-  const float t0 = p->vehicle()->maxEngineTorque();
+  const float t0 = p->vehicle()->maxEngineTorque;
   ASSERT_TRUE(p->isStartUpgrade);
   p->SetVehicleUpgrades();  // levels 1 and 1: the current levels' amounts once more
   EXPECT_FLOAT_EQ(Match()->mainChain()->tearResistance(), r0 + 25.f);
-  EXPECT_FLOAT_EQ(p->vehicle()->maxEngineTorque(), t0 + 5.f);
+  EXPECT_FLOAT_EQ(p->vehicle()->maxEngineTorque, t0 + 5.f);
   RemoteConfigManager::Instance->isNewUpgradeSystemActive = true;
   p->SetVehicleUpgrades();
   EXPECT_FLOAT_EQ(Match()->mainChain()->tearResistance(), r0 + 25.f);
-  EXPECT_FLOAT_EQ(p->vehicle()->maxEngineTorque(), t0 + 5.f);
+  EXPECT_FLOAT_EQ(p->vehicle()->maxEngineTorque, t0 + 5.f);
   bool status = false;
   for (auto& c : services->services().DrainCalls())
     if (c.value("name", "") == "Player_Car_Status") {
@@ -282,8 +282,8 @@ TEST_F(MatchSceneFixture, CoupledLoadsAreOneBody) {
   PlayerPrefs::SetInt("LevelCounter", 3);
   LoadGame();
   ASSERT_EQ(Match()->_playerPulledRB.get(), Match()->_AIPulledRB.get());
-  MatchRigidbody* body = Match()->_playerPulledRB.get();
-  EXPECT_EQ(Match()->AIPulledRB->GetComponent<MatchRigidbody>(), nullptr);
+  engine::Rigidbody* body = Match()->_playerPulledRB.get();
+  EXPECT_EQ(Match()->AIPulledRB->GetComponent<engine::Rigidbody>(), nullptr);
   EXPECT_FLOAT_EQ(body->mass(), 460.f + 475.f);  // the fourth entries of both remote mass lists
   auto gap = [&] {
     return Match()->playerPulledRB->transform()->position().z - Match()->AIPulledRB->transform()->position().z;

@@ -6,9 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/match/CollidableObject.h"
-#include "game/match/MatchCollider.h"
-#include "game/match/MatchRigidbody.h"
-#include "game/match/PhysicsSpace.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Physics.h"
+#include "engine/rope/RopeSolver.h"
 #include "game/match/SwipeManager.h"
 #include "game/match/TouchInput.h"
 #include "game/match/WheelTrack.h"
@@ -38,13 +39,13 @@ TEST_F(Road, RelayKeepsTheTouchedObjectUntilItLeaves) {
   World::BeginBuild();
   GameObject* gate = GameObject::Create("gate");
   gate->transform()->SetPosition({0, 1, 5});
-  MatchCollider::AddBox(gate, {4, 2, 0.5f}, {}, true);
+  BoxCollider::Add(gate, {4, 2, 0.5f}, {}, true);
   GameObject* mover = GameObject::Create("mover");
   mover->transform()->SetPosition({0, 1, 0});
-  auto* rb = mover->AddComponent<MatchRigidbody>();
-  rb->initialUseGravity = false;
-  rb->initialMass = 10.f;
-  MatchCollider::AddBox(mover, {1, 1, 1});
+  auto* rb = mover->AddComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  rb->SetMass(10.f);
+  BoxCollider::Add(mover, {1, 1, 1});
   auto* relay = mover->AddComponent<CollidableObject>();
   int entries = 0;
   relay->triggerEnterEvent.push_back([&](CollidableObject* co) {
@@ -122,7 +123,7 @@ TEST_F(Road, WheelTrackOnAThemeWithoutParticlesDrivesOn) {
   GameObject* ground = GameObject::Create("ground");
   ground->SetLayer(8);
   ground->SetTag("TrackableGround");
-  MatchCollider::AddBox(ground, {20, 1, 20}, {0, -0.5f, 0});
+  BoxCollider::Add(ground, {20, 1, 20}, {0, -0.5f, 0});
   GameObject* car = GameObject::Create("car");
   auto* track = car->AddComponent<WheelTrack>();
   for (int i = 0; i < 4; ++i) {

@@ -26,7 +26,7 @@
 #include "game/match/ChainAttachment.h"
 #include "game/match/ObjectTracker.h"
 #include "game/match/PlayerUpgradedBoost.h"
-#include "game/match/VehiclePhysicsController.h"
+#include "engine/vehicle/CarController.h"
 #include "game/scene/MatchTemplates.h"
 #include "game/scene/WheelSpinner.h"
 #include "tests/game/match/MatchSceneFixture.h"
@@ -87,7 +87,7 @@ TEST_F(VisualsTest, EveryCarAndLoadTemplateBuildsItsModel) {
     auto spinners = car->GetComponentsInChildren<WheelSpinner>(true);
     ASSERT_EQ(spinners.size(), 4u);
     for (WheelSpinner* s : spinners) {
-      EXPECT_EQ(s->vehicle.get(), car->GetComponent<VehiclePhysicsController>());
+      EXPECT_EQ(s->vehicle.get(), car->GetComponent<CarController>());
       EXPECT_FALSE(Shown(s->gameObject()).empty());
     }
     // The back part carries the hitch; the twelve engine visuals, the cosmetics and the smoke
