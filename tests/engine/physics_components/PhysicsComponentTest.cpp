@@ -5,11 +5,17 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InterpolatedTransform.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/FixedJoint.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/rope/Rope.h"
+#include "engine/rope/RopeSolver.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/CustomInputManager.h"
 
@@ -135,4 +141,85 @@ TEST_F(PhysicsComponents, CarDrivesFromItsInputAndRestsWithout) {
   EXPECT_GT(cc->speed(), 30.f);
   EXPECT_LT(cc->speed(), 41.f);
   EXPECT_GT(car->transform()->position().z, z0 + 20.f);
+}
+
+// A rope hung from a body pulls it within the same physics step the ropes run in (ropes first,
+// then the bodies): the rope's weight reaches the body on the first step.
+TEST_F(PhysicsComponents, RopesStepBeforeTheBodiesAndPullThemInTheSameStep) {
+  auto* holder = GameObject::Create("holder");
+  holder->transform()->SetPosition({0, 10, 0});
+  auto* rb = holder->AddComponent<Rigidbody>();
+  rb->SetMass(1.f);
+  rb->SetUseGravity(false);
+  holder->AddComponent<SphereCollider>()->radius = 0.1f;
+  Rope rope = Rope::line({0, 10, 0}, {0, 8, 0}, 5, 2.f);
+  rope.attach(0, rb->ropeAnchor());
+  Physics::Ropes().addRope(&rope);
+  Engine::Tick(0.02);
+  EXPECT_LT(rb->velocity().y, -0.01f);  // dragged down by the hanging rope, not by gravity
+  EXPECT_EQ(Physics::stepCount(), 1u);
+  Physics::Ropes().removeRope(&rope);
+}
+
+// Each scene starts from its own world: the old scene's bodies and ropes go with it; gravity and
+// the layer matrix are settings that carry over.
+TEST_F(PhysicsComponents, EveryScenePlaysInAFreshWorldWithTheSameSettings) {
+  Physics::IgnoreLayerCollision(3, 4);
+  Physics::SetGravity({0, -5, 0});
+  SceneManager::Register(0, "a", [] {
+    auto* box = GameObject::Create("box");
+    box->AddComponent<Rigidbody>();
+    box->AddComponent<BoxCollider>();
+  });
+  SceneManager::Register(1, "b", [] {});
+  SceneManager::LoadSceneNow(0);
+  Engine::Tick(0.02);
+  PhysicsWorld* first = &Physics::World();
+  EXPECT_EQ(first->bodyCount(), 1u);
+  SceneManager::LoadSceneNow(1);
+  EXPECT_FALSE(Physics::HasWorld());
+  EXPECT_EQ(Physics::World().bodyCount(), 0u);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(4, 3));
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(3, 5));
+  EXPECT_FLOAT_EQ(Physics::gravity().y, -5.f);
+}
+
+// A fixed joint carries the joined body along, and letting go of it (or losing the other body)
+// frees it; neither order of destruction leaves a dangling joint.
+TEST_F(PhysicsComponents, FixedJointHoldsUntilEitherSideGoes) {
+  auto make = [](const char* name, float x) {
+    auto* g = GameObject::Create(name);
+    g->transform()->SetPosition({x, 5, 0});
+    g->AddComponent<Rigidbody>()->SetMass(1.f);
+    g->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+    return g;
+  };
+  GameObject* a = make("a", 0.f);
+  GameObject* b = make("b", 2.f);
+  a->GetComponent<Rigidbody>()->SetKinematic(true);
+  auto* joint = a->AddComponent<FixedJoint>();
+  joint->Connect(b->GetComponent<Rigidbody>());
+  ASSERT_TRUE(joint->connected());
+  Run(1);
+  EXPECT_GT(b->transform()->position().y, 4.5f);  // held up by the kinematic body (a free one falls 5 m)
+  DestroyImmediate(b);
+  EXPECT_FALSE(joint->connected());
+  GameObject* c = make("c", -2.f);
+  joint->Connect(c->GetComponent<Rigidbody>());
+  DestroyImmediate(joint);
+  Run(1);
+  EXPECT_LT(c->transform()->position().y, 2.f);  // falls once the joint is gone
+}
+
+// Drawn between steps on demand: the switch reaches the body and the object's smoothing.
+TEST_F(PhysicsComponents, InterpolationSwitchReachesTheDrawnPose) {
+  auto* g = GameObject::Create("car");
+  auto* rb = g->AddComponent<Rigidbody>();
+  auto* smooth = g->AddComponent<InterpolatedTransform>();
+  rb->SetInterpolation(false);
+  EXPECT_FALSE(smooth->enabled());
+  EXPECT_EQ(rb->interpolation, RigidbodyInterpolation::None);
+  rb->SetInterpolation(true);
+  EXPECT_TRUE(smooth->enabled());
+  EXPECT_EQ(rb->interpolation, RigidbodyInterpolation::Interpolate);
 }

@@ -32,6 +32,9 @@ class MatchSceneFixture : public ::testing::Test {
     engine::PlayerPrefs::Open(services->dataDir());
     RemoteConfigManager::SetDataDir(std::filesystem::path(CHAINTUG_SOURCE_DIR) / "data");
     engine::Random::InitState(7);
+    // What a fresh launch starts from: the session's statics.
+    GameManager::LevelPlayTimer = 0.f;
+    GameScene::PlayClock()->gameTimer = 0.f;
   }
   void TearDown() override {
     TouchInput::Reset();
