@@ -39,6 +39,7 @@ class ChainRope : public engine::Component {
   float tearResistance() const { return rope_.tearResistance; }
   void SetTearResistance(float r) { rope_.tearResistance = r; }
   float currentForceOnChain() const { return tension_.currentForceOnChain; }
+  float peakForceOnChain() const { return tension_.peakForceOnChain; }
 
   // Scene events (handlers act on a change only: they come once per element per substep).
   std::vector<std::function<void()>>& tearEvent() { return tension_.tearEvent; }

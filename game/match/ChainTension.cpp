@@ -10,6 +10,7 @@ void ChainTension::Attach(engine::Rope* rope) {
   Detach();
   rope_ = rope;
   followed_.clear();
+  peakForceOnChain = 0.f;
   if (!rope_) return;
   rope_->onConstraintForce = [this](engine::Rope&, int c, float force) { OnElementForce(c, force); };
 }
@@ -36,6 +37,7 @@ void ChainTension::OnElementForce(int constraint, float force) {
   const float tension = Follow(constraint, -force);
   force = -tension;
   currentForceOnChain = tension;
+  peakForceOnChain = std::max(peakForceOnChain, tension);
   auto ev = MatchTables::EvaluateElement(tension, rope_->tearResistance, onNoTearLayer);
   if (ev.tear) {
     rope_->queueTear(constraint);

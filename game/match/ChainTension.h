@@ -41,6 +41,7 @@ class ChainTension {
   float smoothing = 0.f;
   std::function<float()> substepLength;  // the solver's substep length (s); 1/350 s when unset
   float currentForceOnChain = 0.f;
+  float peakForceOnChain = 0.f;  // the highest reading since the rope was attached (balance reports)
   // Scene events; the handlers act on a change only, since they come once per element per substep.
   std::vector<std::function<void()>> tearEvent, forceEventMax, forceEventMin, chestEventMax, chestEventMin;
 

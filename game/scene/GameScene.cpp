@@ -332,6 +332,7 @@ nlohmann::json GameStateReport() {
     if (const ChainRope* chain = tfm->mainChain()) {
       j["chainForce"] = chain->currentForceOnChain();
       j["chainResistance"] = chain->tearResistance();
+      j["chainPeakForce"] = chain->peakForceOnChain();
     }
   }
   if (const TractionSystemController* player = TractionSystemController::Instance.get()) {

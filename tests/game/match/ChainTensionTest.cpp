@@ -135,6 +135,11 @@ TEST(ChainTensionTest, FollowedReadingIgnoresASpikeButNotALastingPull) {
   EXPECT_EQ(n.tear, 0);
   EXPECT_LT(ct.currentForceOnChain, 10000.f);
   EXPECT_GT(ct.currentForceOnChain, 4000.f);
+  // The peak is the followed reading's highest, the one the tear test saw (not the raw spike).
+  EXPECT_EQ(ct.peakForceOnChain, ct.currentForceOnChain);
+  ct.OnElementForce(1, -4000.f);
+  EXPECT_GT(ct.peakForceOnChain, ct.currentForceOnChain);
+  EXPECT_LT(ct.peakForceOnChain, 10000.f);
   int substeps = 0;
   while (n.tear == 0 && substeps < 1000) {
     ct.OnElementForce(1, -12000.f);  // a pull that lasts past the resistance
@@ -142,4 +147,7 @@ TEST(ChainTensionTest, FollowedReadingIgnoresASpikeButNotALastingPull) {
   }
   EXPECT_EQ(n.tear, 1);
   EXPECT_GT(substeps, 10);  // it took part of a time constant, not one substep
+  EXPECT_GT(ct.peakForceOnChain, 10000.f);
+  ct.Attach(&rope);  // a new match on the chain starts from no peak
+  EXPECT_EQ(ct.peakForceOnChain, 0.f);
 }
