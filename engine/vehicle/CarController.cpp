@@ -30,6 +30,7 @@ void CarController::PreStep(float dt) {
   vc_->maxEngineTorque = maxEngineTorque * (gearRatio > 0.f ? gearRatio : 1.f);
   vc_->maxspeed = maxspeed;
   vc_->damage = damage;
+  vc_->rollingResistance = rollingResistance;
   if (CustomInputManager* in = input_.get()) {
     auto c01 = [](float v) { return std::clamp(v, 0.f, 1.f); };
     const float gas = c01(in->verticalSpeed);

@@ -39,6 +39,8 @@ class CarController : public Component {
   // Engine braking: the share of the brake that holds the car while the gas is off (fading out
   // as the engine picks up). 0 leaves a car without gas free to roll.
   float releaseBrake = 0.f;
+  // Rolling resistance: the share of the wheel load that opposes rolling (a released car slows).
+  float rollingResistance = 0.015f;
 
   float throttle() const { return throttle_; }
   float speed() const { return vc_ ? vc_->speed() : 0.f; }  // km/h, signed along forward

@@ -102,9 +102,9 @@ void AI_TractionSystem::Start() {
 
 void AI_TractionSystem::Update() {
   if (!isControlsEnabled) return;
+  // The loser mode's "loads apart": how far the player has dragged the loads its way.
   float dist = 0.f;
-  if (const TractionFightManager* m = TractionFightManager::Instance.get(); m && m->playerPulledRB && m->AIPulledRB)
-    dist = Vector3::Distance(m->playerPulledRB->transform()->position(), m->AIPulledRB->transform()->position());
+  if (const TractionFightManager* m = TractionFightManager::Instance.get()) dist = m->LoadsProgress();
   const float g = timer.Tick(Time::deltaTime, dist);
   if (thisInputManager) thisInputManager->verticalSpeed = g;
 }

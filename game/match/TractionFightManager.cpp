@@ -352,8 +352,16 @@ void TractionFightManager::DisablePlayerChainTearing() {
 
 // ---- release and feedback ----
 
+float TractionFightManager::LoadsProgress() const {
+  if (!playerPulledRB) return 0.f;
+  const float z = playerPulledRB->transform()->position().z - loadsStartZ_;
+  const bool finishAtPlusZ = !finishObj || finishObj->transform()->position().z >= loadsStartZ_;
+  return finishAtPlusZ ? z : -z;
+}
+
 void TractionFightManager::StartTractionSystem() {
   isTractionStarted = true;
+  if (playerPulledRB) loadsStartZ_ = playerPulledRB->transform()->position().z;
   if (!GameManager::IsBattleEventMode() && !GameManager::IsRunnerMode()) StartFeedback();
   if (AI_TractionSystem* ai = activeAITractionSystem.get()) {
     ai->isControlsEnabled = true;
@@ -375,8 +383,7 @@ void TractionFightManager::StartFeedback() {
     if (playerPulledRB && finishObj)
       almost = Vector3::Distance(playerPulledRB->transform()->position(), finishObj->transform()->position()) < 30.f;
     if (!_canCloseFeedBack) {
-      const bool ahead = playerPulledRB && AIPulledRB &&
-                         playerPulledRB->transform()->position().z > AIPulledRB->transform()->position().z;
+      const bool ahead = LoadsProgress() > 0.f;
       match_seams::GiveFeedBackOnRace(ahead, almost);
       ++feedbackCount;
     }
@@ -426,6 +433,10 @@ void TractionFightManager::OnPassFinish(CollidableObject* co) {
     } else if (co->gameObject()->layer() == MatchLayers::AI_Pulled) {
       co->SetColliderEnabled(false);
       if (FinishLine* f = x->GetComponent<FinishLine>()) f->OnChallengeFinished();
+      // The match is lost: the player's car stops and its chain can no longer tear into a second
+      // result.
+      if (activePlayerTractionSystem) activePlayerTractionSystem->StopCar();
+      DisablePlayerChainTearing();
       if (GameManager::Instance) GameManager::Instance->GameOver();
       platform::AnalyticsParams p;
       p.Set("failed_reason", "ai_get_finish");

@@ -72,6 +72,10 @@ class TractionFightManager : public engine::Component {
   bool _canCloseFeedBack = false;
   bool _isLevelEndStarted = false;
   int feedbackCount = 0;  // race feedbacks given
+  // How far the loads have been dragged since the release, towards the player's finish (negative:
+  // towards the opponent's). Both loads ride one body, so their distance from each other never
+  // changes; their progress along the road says who is ahead.
+  float LoadsProgress() const;
   // The post-finish bonus runs (the meter, the boost, the bonus lines): the level then ends by the
   // player car's bonus timer, not by the load touching the finish.
   bool isBonusStageStarted = false;
@@ -133,6 +137,7 @@ class TractionFightManager : public engine::Component {
   // opponent's load is in play.
   void ApplyPulledMass();
   float playerLoadMass_ = -1.f, aiLoadMass_ = -1.f;
+  float loadsStartZ_ = 0.f;  // the loads' z at the release
   uint64_t feedbackRoutine_ = 0;
   bool warningTweening_ = false;
   bool levelCompleted_ = false;

@@ -94,6 +94,7 @@ GameObject* CarBody(Transform* parent, const json& c, bool player) {
   v->throttleRate = Num(d, "throttleRate", 0.f);
   v->gearRatio = Num(d, "gearRatio", 1.f);
   v->releaseBrake = player ? Num(d, "releaseBrake", 0.f) : Num(d, "aiReleaseBrake", 0.f);
+  v->rollingResistance = player ? Num(d, "rollingResistance", 0.015f) : Num(d, "aiRollingResistance", 0.015f);
   GameObject* hull = Make("hull", car, {0.f, 0.25f, 0.f});
   BoxCollider::Add(hull, {wid, hei * 0.6f, len}, {});
   const char* wheelNames[4] = {"wheelFL", "wheelFR", "wheelRL", "wheelRR"};

@@ -59,10 +59,25 @@ bool Compare(const json& got, const std::string& op, const json& want) {
   return false;
 }
 
-bool HasEvent(const json& events, const std::string& name) {
+// "NAME" or "NAME key=value ...": an event of that name whose parameters hold every pair.
+bool HasEvent(const json& events, const std::string& spec) {
   if (!events.contains("events")) return false;
-  for (auto& e : events["events"])
-    if (e.value("name", "") == name) return true;
+  std::istringstream in(spec);
+  std::string name;
+  in >> name;
+  std::vector<std::pair<std::string, std::string>> want;
+  for (std::string kv; in >> kv;)
+    if (const size_t eq = kv.find('='); eq != std::string::npos) want.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+  for (auto& e : events["events"]) {
+    if (e.value("name", "") != name) continue;
+    const json params = e.value("params", json::object());
+    bool all = true;
+    for (auto& [k, v] : want) {
+      const json got = params.contains(k) ? params[k] : json();
+      all = all && (got.is_string() ? got.get<std::string>() == v : got.dump() == v);
+    }
+    if (all) return true;
+  }
   return false;
 }
 
