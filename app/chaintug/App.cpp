@@ -173,7 +173,9 @@ void App::RecordHooks(ConsoleHooks& h) {
 void App::SaveReport() {
   if (!recording_) return;
   std::string error;
-  std::filesystem::path file = recording_->SaveReport(opt_.dataDir, PlayerPrefs::SnapshotJson(), error);
+  const std::string state = nlohmann::ordered_json{{"state", State()}}.dump();
+  const std::string store = nlohmann::ordered_json{{"prefs", nlohmann::ordered_json::parse(PlayerPrefs::SnapshotJson())["prefs"]}}.dump();
+  std::filesystem::path file = recording_->SaveReport(opt_.dataDir, state, store, error);
   if (file.empty()) {
     Debug::LogWarning("the play report was not saved: " + error);
     std::cerr << "chaintug: the play report was not saved: " << error << "\n";

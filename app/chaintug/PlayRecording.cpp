@@ -55,8 +55,8 @@ void PlayRecording::Finish(bool quit) {
   if (file_.is_open()) file_.flush();
 }
 
-std::filesystem::path PlayRecording::SaveReport(const std::filesystem::path& dataDir, const std::string& storeJson,
-                                                std::string& error) {
+std::filesystem::path PlayRecording::SaveReport(const std::filesystem::path& dataDir, const std::string& stateJson,
+                                                const std::string& storeJson, std::string& error) {
   namespace fs = std::filesystem;
   const fs::path dir = dataDir / "reports";
   std::error_code ec;
@@ -90,7 +90,8 @@ std::filesystem::path PlayRecording::SaveReport(const std::filesystem::path& dat
       if (c == '\n' || c == '\r') c = ' ';
     out << "#   " << text << "\n";
   }
-  out << "#\n# the store when the report was saved:\n#   " << storeJson << "\n#\n" << script_.Snapshot();
+  out << "#\n# what the player had when the report was saved (the replay ends with the same two lines):\n#   "
+      << stateJson << "\n#   " << storeJson << "\n#\n" << script_.Snapshot();
   out.close();
   if (!out) {
     error = "cannot write " + file.string();

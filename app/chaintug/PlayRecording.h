@@ -12,7 +12,7 @@
 // the log itself; the app tells it about the launch, the frames and the console's commands.
 //
 // A play report (F9 in the window) is one script file in DATA/reports/: the log of the last
-// minutes and the store's values at that moment as comments on top, then the play from launch
+// minutes, the game's state and the store's values at that moment as comments on top, then the play from launch
 // (a replay has to start where the seed and the store are known), ending with `state` and `prefs`.
 class PlayRecording {
  public:
@@ -30,9 +30,11 @@ class PlayRecording {
   void EndFrame() { script_.EndFrame(); }
   void Finish(bool quit);
 
-  // Writes a play report into dataDir/reports; returns its path, or empty with `error`.
-  std::filesystem::path SaveReport(const std::filesystem::path& dataDir, const std::string& storeJson,
-                                   std::string& error);
+  // Writes a play report into dataDir/reports; returns its path, or empty with `error`. The state
+  // and the store (one line of JSON each, as the console's `state` and `prefs` print them) are what
+  // the player had at that moment: the replay's last two answers must read the same.
+  std::filesystem::path SaveReport(const std::filesystem::path& dataDir, const std::string& stateJson,
+                                   const std::string& storeJson, std::string& error);
 
   // How far back the report's log reaches, in seconds of real time.
   static constexpr double kReportLogSeconds = 300.0;
