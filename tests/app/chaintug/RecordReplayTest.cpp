@@ -82,13 +82,16 @@ std::string Play() {
              "tap 300 420\n"
              "frames 7\n"
              "tap\n"
-             "dt 0.0167\n"
+             "dt 0.016712345678\n"  // a window frame: more digits than a short decimal
              "wait 0.9\n"
              "press\n"
-             "wait 40\n"
-             "release\n"
-             "wait 6\n"
+             "wait 9\n"
              "state\n") +
+         Finds(1) +  // the cars and the load while they move
+         "wait 31\n"
+         "release\n"
+         "wait 6\n"
+         "state\n" +
          Finds(1) +
          "events\n"
          "click buttonNextX3\n"
@@ -105,7 +108,9 @@ std::string Play() {
          "dt 0.0171\n"
          "frames 20\n"
          "press\n"
-         "wait 38\n"
+         "wait 7\n" +
+         Finds(2) +
+         "wait 31\n"
          "release\n"
          "wait 6\n" +
          Finds(2) +
