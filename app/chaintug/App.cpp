@@ -42,7 +42,8 @@ void App::Init() {
   std::error_code ec;
   std::filesystem::create_directories(opt_.dataDir, ec);
   if (ec) Debug::LogWarning("cannot create the data folder " + opt_.dataDir + ": " + ec.message());
-  Random::InitState(opt_.seed.value_or(static_cast<unsigned>(std::random_device{}())));
+  seed_ = opt_.seed.value_or(static_cast<unsigned>(std::random_device{}()));
+  Random::InitState(seed_);
 
   // Preferences: every frame that wrote commits at its end.
   PlayerPrefs::SetLogHandler([](const std::string& m) { Debug::LogWarning(m); });
@@ -71,6 +72,12 @@ void App::Init() {
 
   GameServices::Set(services_.get());  // the app ticks the services itself
 
+  // The window always keeps the play (for F9); --record writes it to a file as well.
+  if (!opt_.record.empty() || !opt_.headless) {
+    recording_ = std::make_unique<PlayRecording>();
+    if (!opt_.record.empty() && !recording_->WriteTo(opt_.record, initError_)) recording_.reset();
+  }
+
   if (opt_.demo) {
     RegisterDemoScenes();
   } else {
@@ -90,9 +97,93 @@ std::filesystem::path App::FindDataDir() {
   return fs::path(CHAINTUG_SOURCE_DIR) / "data";
 }
 
-void App::StartGame() { SceneManager::LoadSceneNow(0); }
+void App::StartGame() {
+  if (recording_) recording_->script().Begin(LaunchConditions());
+  SceneManager::LoadSceneNow(0);
+}
 
-void App::Frame(double dt) { Engine::Tick(dt); }
+void App::Frame(double dt) {
+  if (!recording_) {
+    Engine::Tick(dt);
+    return;
+  }
+  recording_->BeginFrame(dt, Screen::width(), Screen::height());
+  Engine::Tick(dt);
+  recording_->EndFrame();
+}
+
+ScriptRecorder::Launch App::LaunchConditions() const {
+  ScriptRecorder::Launch l;
+  l.seed = seed_;
+  l.width = Screen::width();
+  l.height = Screen::height();
+  if (services_ && services_->localRemoteConfig)
+    for (const std::string& key : services_->localRemoteConfig->Keys())
+      if (auto v = services_->localRemoteConfig->Get(key)) l.remote[key] = *v;
+  // The values themselves, not the snapshot text, so floats keep every bit.
+  for (const PlayerPrefs::Entry& e : PlayerPrefs::All()) {
+    if (const auto* i = std::get_if<int32_t>(&e.value)) l.prefs[e.key] = {{"int", *i}};
+    else if (const auto* f = std::get_if<float>(&e.value)) l.prefs[e.key] = {{"float", *f}};
+    else l.prefs[e.key] = {{"text", std::get<std::string>(e.value)}};
+  }
+  l.note = "chaintug play recording; replay: chaintug --headless --data EMPTY_FOLDER --script THIS_FILE";
+  if (!opt_.locale.empty()) l.note += "\nrecorded with --locale " + opt_.locale + " (give the replay the same)";
+  return l;
+}
+
+void App::RecordHooks(ConsoleHooks& h) {
+  ScriptRecorder& rec = recording_->script();
+  auto click = h.click;
+  h.click = [&rec, click](const std::string& name) {
+    std::string e = click(name);
+    if (e.empty()) rec.Command("click " + name);
+    return e;
+  };
+  auto ad = h.ad;
+  h.ad = [&rec, ad](const std::string& mode) {
+    rec.Command("ad " + mode);
+    ad(mode);
+  };
+  auto setpref = h.setpref;
+  h.setpref = [&rec, setpref](const std::string& key, const std::string& type, const std::string& value) {
+    std::string e = setpref(key, type, value);
+    if (e.empty()) rec.SetPref(key, type, value);  // before the first frame: part of the store at launch
+    return e;
+  };
+  // The queries come back in the replay at the same frames, so its answers line up with the play's.
+  for (auto [name, hook] : {std::pair{"state", &h.state}, {"prefs", &h.prefs}, {"events", &h.events}}) {
+    auto inner = *hook;
+    *hook = [&rec, inner, cmd = std::string(name)] {
+      rec.Command(cmd);
+      return inner();
+    };
+  }
+  auto find = h.find;
+  h.find = [&rec, find](const std::string& name) {
+    rec.Command("find " + name);
+    return find(name);
+  };
+  auto quit = h.quit;
+  h.quit = [this, quit] {
+    recording_->Finish(true);
+    quit();
+  };
+}
+
+void App::SaveReport() {
+  if (!recording_) return;
+  std::string error;
+  const std::string state = nlohmann::ordered_json{{"state", State()}}.dump();
+  const std::string store = nlohmann::ordered_json{{"prefs", nlohmann::ordered_json::parse(PlayerPrefs::SnapshotJson())["prefs"]}}.dump();
+  std::filesystem::path file = recording_->SaveReport(opt_.dataDir, state, store, error);
+  if (file.empty()) {
+    Debug::LogWarning("the play report was not saved: " + error);
+    std::cerr << "chaintug: the play report was not saved: " << error << "\n";
+    return;
+  }
+  Debug::Log("play report saved: " + file.string());
+  std::cerr << "chaintug: play report saved: " << file.string() << "\n";
+}
 
 nlohmann::ordered_json App::Find(const std::string& name) {
   std::function<GameObject*(GameObject*)> walk = [&](GameObject* g) -> GameObject* {
@@ -166,6 +257,26 @@ ConsoleHooks App::MakeHooks() {
     return list;
   };
   h.prefs = [] { return nlohmann::ordered_json::parse(PlayerPrefs::SnapshotJson())["prefs"]; };
+  h.move = [](float x, float y) { Input::SimulateMove(x, y); };
+  h.seed = [this](uint32_t seed) {
+    seed_ = seed;
+    Random::InitState(seed);
+    return std::string();
+  };
+  h.screen = [](int w, int ht) {
+    Screen::SetSize(w, ht);
+    return std::string();
+  };
+  h.remote = [this](const nlohmann::json& values) -> std::string {
+    if (!services_ || !services_->localRemoteConfig) return "the remote service is not the local one";
+    services_->localRemoteConfig->LoadObject(values, "the script");
+    return "";
+  };
+  h.clearprefs = [] {
+    PlayerPrefs::DeleteAll();
+    return std::string();
+  };
+  if (recording_) RecordHooks(h);
   return h;
 }
 
@@ -182,6 +293,11 @@ int App::RunScript(ConsoleHooks hooks) {
 
 int App::RunHeadless() {
   Init();
+  if (!initError_.empty()) {
+    std::cerr << "chaintug: " << initError_ << "\n";
+    Shutdown();
+    return 2;
+  }
   const int status = RunScript(MakeHooks());
   Shutdown();
   return status;
@@ -189,6 +305,20 @@ int App::RunHeadless() {
 
 int App::RunWindow() {
   Init();
+  if (!initError_.empty()) {
+    std::cerr << "chaintug: " << initError_ << "\n";
+    Shutdown();
+    return 2;
+  }
+  // F9 saves a play report once the frame that saw the key is over.
+  const uint64_t reportKey = Engine::AddHook(LoopPhase::AfterUpdate, [this] {
+    if (Input::GetKeyDown(KeyCode::F9)) reportWanted_ = true;
+  });
+  auto afterFrame = [this] {
+    if (!reportWanted_) return;
+    reportWanted_ = false;
+    SaveReport();
+  };
   WindowApp window;
   WindowOptions wo;
   wo.width = opt_.width;
@@ -210,15 +340,17 @@ int App::RunWindow() {
     // A script in the window: the console drives the frames (fixed length) and each one is drawn,
     // so `screenshot FILE` shows what a player would see at that point of the script.
     ConsoleHooks hooks = MakeHooks();
-    hooks.frame = [this, &window](double dt) {
+    hooks.frame = [this, &window, &afterFrame](double dt) {
       window.PumpEvents();
       Frame(dt);
       window.Render();
+      afterFrame();
     };
     hooks.screenshot = [&window](const std::string& file) -> std::string {
       return window.Screenshot(file) ? std::string() : "cannot write " + file;
     };
     const int status = RunScript(std::move(hooks));
+    Engine::RemoveHook(reportKey);
     window.Close();
     Shutdown();
     return status;
@@ -235,14 +367,18 @@ int App::RunWindow() {
     last = now;
     Frame(dt);
     window.Render();
+    afterFrame();
     if (screenshotOnly && ++frames >= std::max(1, opt_.frames)) {
       bool ok = window.Screenshot(opt_.screenshot);
       if (!ok) std::cerr << "chaintug: cannot write " << opt_.screenshot << "\n";
+      Engine::RemoveHook(reportKey);
       window.Close();
       Shutdown();
       return ok ? 0 : 1;
     }
   }
+  Engine::RemoveHook(reportKey);
+  if (recording_) recording_->Finish(true);
   Engine::Quit();
   PlayerPrefs::Save();
   window.Close();
@@ -253,6 +389,7 @@ int App::RunWindow() {
 void App::Shutdown() {
   if (shutDown_ || !inited_) return;
   shutDown_ = true;
+  if (recording_) recording_->Finish(false);
   Engine::Reset();
   PlayerPrefs::Close();
   services_.reset();

@@ -5,6 +5,7 @@
 
 #include "app/console/Console.h"
 #include "app/chaintug/Options.h"
+#include "app/chaintug/PlayRecording.h"
 
 namespace platform {
 struct Services;
@@ -28,11 +29,20 @@ class App {
   int RunScript(ConsoleHooks hooks);
   nlohmann::ordered_json Find(const std::string& name);
   nlohmann::ordered_json State();
+  // The recording's opening: the seed, the screen, the remote values and the store as they are now.
+  ScriptRecorder::Launch LaunchConditions() const;
+  // Wraps the console's hooks so that the recording sees every command that acts on the game.
+  void RecordHooks(ConsoleHooks& h);
+  void SaveReport();
   void Shutdown();
   static std::filesystem::path FindDataDir();
 
   Options opt_;
   std::unique_ptr<platform::Services> services_;
+  std::unique_ptr<PlayRecording> recording_;
+  uint32_t seed_ = 0;
+  bool reportWanted_ = false;
+  std::string initError_;
   bool inited_ = false;
   bool shutDown_ = false;
 };

@@ -18,7 +18,7 @@ std::string DefaultDataDir() { return HomeSub("XDG_DATA_HOME", ".local/share"); 
 std::string DefaultConfigDir() { return HomeSub("XDG_CONFIG_HOME", ".config"); }
 
 const char* UsageText() {
-  return "usage: chaintug [--headless] [--script FILE|-] [--data DIR] [--remote FILE] [--seed N]\n"
+  return "usage: chaintug [--headless] [--script FILE|-] [--record FILE] [--data DIR] [--remote FILE] [--seed N]\n"
          "                [--locale CODE] [--frame-dt S] [--time-url URL] [--screenshot FILE --frames N]\n"
          "                [--size WxH] [--demo]\n";
 }
@@ -49,6 +49,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(o.script)) return false;
     } else if (a == "--time-url") {
       if (!value(o.timeUrl)) return false;
+    } else if (a == "--record") {
+      if (!value(o.record)) return false;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return false;
     } else if (a == "--seed") {

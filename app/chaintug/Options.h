@@ -12,6 +12,7 @@ struct Options {
   std::string script;  // "-" = standard input
   double frameDt = 1.0 / 60.0;
   std::string timeUrl;
+  std::string record;  // write the play as a replayable script here
   std::string screenshot;
   int frames = 0;  // with --screenshot: frames to run first
   int width = 540, height = 960;

@@ -136,8 +136,75 @@ bool Console::Execute(const std::string& raw, std::ostream& out, std::ostream& e
     if (r.is_null()) r = {{"name", w[1]}, {"found", false}, {"active", false}};
     out << nlohmann::ordered_json{{"find", r}}.dump() << "\n";
     out.flush();
+  } else if (IsRecordingCommand(cmd)) {
+    return ExecuteRecording(cmd, w, line, err);
   } else {
     return Fail(err, "unknown command '" + cmd + "'");
+  }
+  return true;
+}
+
+// ---- the commands a recorded play is written in ----
+
+bool Console::IsRecordingCommand(const std::string& cmd) {
+  static const char* names[] = {"dt", "down", "move", "screen", "setpreftext", "seed", "remote", "clearprefs"};
+  return std::find(std::begin(names), std::end(names), cmd) != std::end(names);
+}
+
+bool Console::ExecuteRecording(const std::string& cmd, const std::vector<std::string>& w, const std::string& line,
+                               std::ostream& err) {
+  const size_t args = w.size() - 1;
+  // The text after the command word: a JSON value may hold blanks.
+  auto rest = [&] {
+    std::string r = line.substr(line.find(cmd) + cmd.size());
+    r.erase(0, r.find_first_not_of(" \t"));
+    r.erase(r.find_last_not_of(" \t\r") + 1);
+    return r;
+  };
+  if (cmd == "dt") {
+    double s;
+    // A window frame can stall for seconds (a dragged window); the recording keeps its real length.
+    if (args != 1 || !ParseWholeDouble(w[1], s) || s <= 0 || s > 3600) return Fail(err, "usage: dt SECONDS (0 < SECONDS <= 3600)");
+    frameDt_ = s;
+  } else if (cmd == "down" || cmd == "move") {
+    double x, y;
+    if (args != 2 || !ParseWholeDouble(w[1], x) || !ParseWholeDouble(w[2], y)) return Fail(err, "usage: " + cmd + " X Y");
+    EnsureStarted();
+    auto& hook = cmd == "down" ? h_.press : h_.move;
+    if (hook) hook(static_cast<float>(x), static_cast<float>(y));
+  } else if (cmd == "screen") {
+    long long wd, ht;
+    if (args != 2 || !ParseWholeLong(w[1], wd) || !ParseWholeLong(w[2], ht) || wd < 64 || ht < 64 || wd > 8192 || ht > 8192)
+      return Fail(err, "usage: screen WIDTH HEIGHT (64 to 8192 pixels)");
+    std::string e = h_.screen ? h_.screen(static_cast<int>(wd), static_cast<int>(ht)) : "the screen size is not available";
+    if (!e.empty()) return Fail(err, "screen: " + e);
+  } else if (cmd == "setpreftext") {
+    nlohmann::json value;
+    if (args < 2) return Fail(err, "usage: setpreftext KEY \"JSON TEXT\"");
+    std::string text = rest();
+    text = text.substr(text.find(w[1]) + w[1].size());
+    value = nlohmann::json::parse(text, nullptr, false);
+    if (!value.is_string()) return Fail(err, "usage: setpreftext KEY \"JSON TEXT\"");
+    std::string e = h_.setpref ? h_.setpref(w[1], "text", value.get<std::string>()) : "preferences are not available";
+    if (!e.empty()) return Fail(err, "setpreftext " + w[1] + ": " + e);
+  } else {
+    if (started_) return Fail(err, cmd + " must come before the game's first frame");
+    std::string e;
+    if (cmd == "seed") {
+      long long n;
+      if (args != 1 || !ParseWholeLong(w[1], n) || n < 0 || n > 0xFFFFFFFFLL) return Fail(err, "usage: seed N (0 to 4294967295)");
+      e = h_.seed ? h_.seed(static_cast<uint32_t>(n)) : "the seed is not available";
+    } else if (cmd == "remote") {
+      nlohmann::json values = nlohmann::json::parse(rest(), nullptr, false);
+      if (!values.is_object()) return Fail(err, "usage: remote {\"KEY\":\"VALUE\",...}");
+      for (const auto& [key, v] : values.items())
+        if (!v.is_string()) return Fail(err, "remote: the value of " + key + " is not a text");
+      e = h_.remote ? h_.remote(values) : "the remote configuration is not available";
+    } else {
+      if (args != 0) return Fail(err, "usage: clearprefs");
+      e = h_.clearprefs ? h_.clearprefs() : "preferences are not available";
+    }
+    if (!e.empty()) return Fail(err, cmd + ": " + e);
   }
   return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +15,7 @@ struct ConsoleHooks {
   std::function<void(double dt)> frame;            // run one frame of dt seconds
   std::function<void(float x, float y)> press;     // primary pointer down (screen pixels, origin bottom-left)
   std::function<void()> release;                   // primary pointer up
+  std::function<void(float x, float y)> move;      // primary pointer moves (held or not)
   std::function<std::pair<float, float>()> screenCenter;
   // Clicks the active, interactable button named `name` as a player would. Returns "" or an error.
   std::function<std::string(const std::string& name)> click;
@@ -25,6 +28,12 @@ struct ConsoleHooks {
   std::function<nlohmann::ordered_json(const std::string& name)> find;  // null json = not found
   std::function<std::string(const std::string& file)> screenshot;  // "" or why not; only with a window
   std::function<void()> quit;                                   // quit hooks
+  // Launch conditions a recorded play sets before the first frame; each returns "" or an error.
+  std::function<std::string(uint32_t seed)> seed;               // the random generator's seed
+  std::function<std::string(int width, int height)> screen;     // the screen size in pixels
+  // The whole remote configuration (an object of key -> text), replacing what --remote loaded.
+  std::function<std::string(const nlohmann::json& values)> remote;
+  std::function<std::string()> clearprefs;                      // empty the preference store
 };
 
 class Console {
@@ -41,6 +50,11 @@ class Console {
   void EnsureStarted();
   void RunFrames(long n);
   bool Fail(std::ostream& err, const std::string& msg);
+  // The commands a recorded play is written in (see ScriptRecorder); the launch ones (seed,
+  // remote, clearprefs) only before the game's first frame.
+  static bool IsRecordingCommand(const std::string& cmd);
+  bool ExecuteRecording(const std::string& cmd, const std::vector<std::string>& words, const std::string& line,
+                        std::ostream& err);
 
   ConsoleHooks h_;
   double frameDt_;

@@ -88,24 +88,37 @@ void Input::ApplyQueued() {
   auto& s = S();
   auto q = std::move(s.queue);
   s.queue.clear();
+  auto moveTo = [&](Vector2 p) {
+    if (p.x == s.pos.x && p.y == s.pos.y) return;
+    s.pos = p;
+    onPointerChange.Invoke(PointerChange::Move, p);
+  };
   for (auto& e : q) {
     switch (e.kind) {
       case Ev::Down:
-        if (e.x > -1e29f) s.pos = {e.x, e.y};
-        if (s.holders == 0) s.down = true;
+        if (s.holders == 0) {
+          if (e.x > -1e29f) s.pos = {e.x, e.y};
+          s.down = true;
+          onPointerChange.Invoke(PointerChange::Press, s.pos);
+        } else if (e.x > -1e29f) {
+          moveTo({e.x, e.y});
+        }
         s.holders |= e.source;
         break;
       case Ev::Up:
-        s.pos = {e.x, e.y};
+        moveTo({e.x, e.y});
         [[fallthrough]];
       case Ev::UpHere:
         if (s.holders & e.source) {
           s.holders &= static_cast<uint8_t>(~e.source);
-          if (s.holders == 0) s.up = true;
+          if (s.holders == 0) {
+            s.up = true;
+            onPointerChange.Invoke(PointerChange::Release, s.pos);
+          }
         }
         break;
       case Ev::Move:
-        s.pos = {e.x, e.y};
+        moveTo({e.x, e.y});
         break;
       case Ev::KeyDown:
         if (!s.key[K(e.key)]) s.keyDown[K(e.key)] = true;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Event.h"
 #include "engine/core/Vector2.h"
 #include "engine/input/KeyCode.h"
 
@@ -58,6 +59,13 @@ class Input {
   static void FeedPointerMove(float x, float y);
   static void FeedKey(KeyCode k, bool down);
   static void FeedText(const std::string& utf8);
+
+  // What the primary pointer did, as ApplyQueued applies the queue, whatever the sources: Press when
+  // it goes from held by nobody to held, Move when its position changes, Release when the last
+  // holder lets go. Replaying these in order through one source gives the same pointer, frame by
+  // frame (the play recorder writes them as a script).
+  enum class PointerChange : uint8_t { Press, Move, Release };
+  static inline Event<PointerChange, Vector2> onPointerChange;
 
   // Frame steps; the engine hooks call these (tests may too).
   static void ApplyQueued();

@@ -14,6 +14,7 @@ enum class KeyCode {
   RightArrow,
   UpArrow,
   DownArrow,
+  F9,
   F11,
   F12,
   Count

@@ -84,6 +84,7 @@ void UIInput::Process() {
     if (s) {
       s->OnPointerUp(pos);
       if (Within(hitGo, s) && s->IsInteractable()) {
+        onPointerClick.Invoke(s->gameObject()->name());
         s->OnPointerClick();
         if (auto* f = dynamic_cast<InputField*>(s); f && f->isFocused()) g_focused = f;
       }

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+
+#include "engine/core/Event.h"
 #include "engine/core/Vector2.h"
 
 namespace engine {
@@ -25,6 +28,8 @@ class UIInput {
   static Graphic* RaycastTop(Vector2 screenPoint);
   static Selectable* pressed();
   static void Reset();
+  // A pointer click on a Selectable, with its object's name, just before it is delivered.
+  static inline Event<const std::string&> onPointerClick;
 };
 
 }  // namespace engine

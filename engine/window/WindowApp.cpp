@@ -27,6 +27,7 @@ KeyCode MapKey(SDL_Keycode k) {
     case SDLK_RIGHT: return KeyCode::RightArrow;
     case SDLK_UP: return KeyCode::UpArrow;
     case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_F9: return KeyCode::F9;
     case SDLK_F11: return KeyCode::F11;
     case SDLK_F12: return KeyCode::F12;
     default: return KeyCode::None;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -100,4 +103,56 @@ TEST(ScreenTest, SizeIsClampedAndResets) {
   Screen::Reset();
   EXPECT_EQ(Screen::width(), 540);
   EXPECT_EQ(Screen::height(), 960);
+}
+
+// The pointer changes are what a recorder writes: fed back in order through the script alone, they
+// give every frame the same edges, hold and position as the devices did, however many sources held.
+TEST_F(InputTest, PointerChangesReplayedThroughOneSourceGiveTheSamePointer) {
+  struct FrameSeen {
+    bool down, held, up;
+    Vector2 pos;
+    bool operator==(const FrameSeen&) const = default;
+  };
+  using Feed = std::function<void()>;
+  const std::vector<std::vector<Feed>> frames = {
+      {[] { Input::FeedPointerMove(5, 5); }},
+      {[] { Input::FeedPointerDown(Input::Mouse, 10, 20); }},
+      {[] { Input::FeedPointerDown(Input::Keyboard, 10, 20); }, [] { Input::FeedPointerMove(11, 22); }},
+      {[] { Input::FeedPointerUp(Input::Mouse, 12, 23); }},  // the space bar still holds
+      {[] { Input::FeedPointerUpHere(Input::Keyboard); }},
+      {[] { Input::FeedPointerDown(Input::Touch, 30.5f, 40.25f); }, [] { Input::FeedPointerUp(Input::Touch, 31, 41); }},
+      {[] { Input::SimulatePress(); }},
+      {[] { Input::FeedPointerMove(31, 41); }, [] { Input::SimulateRelease(); }},
+      {},
+  };
+  auto sample = [] { return FrameSeen{Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0), Input::mousePosition()}; };
+
+  std::vector<std::vector<std::pair<Input::PointerChange, Vector2>>> changes(frames.size());
+  size_t frame = 0;
+  uint64_t sub = Input::onPointerChange.Add([&](Input::PointerChange c, Vector2 p) { changes[frame].push_back({c, p}); });
+  std::vector<FrameSeen> live;
+  for (frame = 0; frame < frames.size(); ++frame) {
+    for (auto& f : frames[frame]) f();
+    Input::ApplyQueued();
+    live.push_back(sample());
+    Input::ClearEdges();
+  }
+  Input::onPointerChange.Remove(sub);
+  EXPECT_EQ(changes[2].size(), 1u) << "a second holder adds no press, only its move";
+  EXPECT_EQ(changes[3].size(), 1u) << "the mouse letting go while the space bar holds is a move, no release";
+
+  Input::ResetAll();
+  std::vector<FrameSeen> replayed;
+  for (auto& list : changes) {
+    for (auto& [c, p] : list) {
+      if (c == Input::PointerChange::Press) Input::SimulatePress(p.x, p.y);
+      if (c == Input::PointerChange::Move) Input::SimulateMove(p.x, p.y);
+      if (c == Input::PointerChange::Release) Input::SimulateRelease();
+    }
+    Input::ApplyQueued();
+    replayed.push_back(sample());
+    Input::ClearEdges();
+  }
+  ASSERT_EQ(replayed.size(), live.size());
+  for (size_t i = 0; i < live.size(); ++i) EXPECT_TRUE(replayed[i] == live[i]) << "frame " << i;
 }
