@@ -44,6 +44,23 @@ Scope ScopeOf(const std::vector<Play>& plays, const BalanceTable& table) {
   return s;
 }
 
+// Two configurations stand side by side, one column each; a single one fills the same width, with
+// the per-bot panels two to a row.
+SvgChart MakeChart(const Scope& s, const std::string& id, const std::string& title, bool perBot) {
+  const int configs = static_cast<int>(s.configs.size());
+  if (configs > 1) return SvgChart(id, title, configs);
+  if (perBot && s.bots.size() > 1) return SvgChart(id, title, 2);
+  SvgChart chart(id, title, 1);
+  if (!perBot) chart.SetPanelSize(2 * SvgChart::kPanelWidth, SvgChart::kPanelHeight + 60);
+  return chart;
+}
+
+// Bots that share a value at a level sit side by side instead of on top of each other.
+double Offset(const Scope& s, const std::string& bot) {
+  const size_t i = static_cast<size_t>(std::find(s.bots.begin(), s.bots.end(), bot) - s.bots.begin());
+  return 0.12 * (static_cast<double>(i) - (static_cast<double>(s.bots.size()) - 1) / 2);
+}
+
 SvgChart::Axis LevelAxis(const Scope& s) { return {"level", s.firstLevel - 0.5, s.lastLevel + 0.5}; }
 
 std::string PanelTitle(const Scope& s, const std::string& config, const std::string& bot = "") {
@@ -103,7 +120,7 @@ std::string BalanceReport::Csv() const {
 std::string BalanceReport::WinRateChart() const {
   const BalanceTable table(plays_);
   const Scope s = ScopeOf(plays_, table);
-  SvgChart chart(ChartIds()[0], "Win rate by level", static_cast<int>(s.configs.size()));
+  SvgChart chart = MakeChart(s, ChartIds()[0], "Win rate by level", false);
   for (const std::string& bot : s.bots) chart.AddLegend(bot + " bot", BotColor(bot), Style::Line);
   for (const std::string& config : s.configs) {
     SvgChart::Panel& p = chart.AddPanel(PanelTitle(s, config));
@@ -113,7 +130,7 @@ std::string BalanceReport::WinRateChart() const {
       SvgChart::Series se;
       se.color = BotColor(bot);
       for (const auto& r : table.rows())
-        if (r.config == config && r.bot == bot) se.points.push_back({r.level, 100.0 * r.winRate()});
+        if (r.config == config && r.bot == bot) se.points.push_back({r.level + Offset(s, bot), 100.0 * r.winRate()});
       p.series.push_back(se);
     }
   }
@@ -123,7 +140,7 @@ std::string BalanceReport::WinRateChart() const {
 std::string BalanceReport::LossesChart() const {
   const BalanceTable table(plays_);
   const Scope s = ScopeOf(plays_, table);
-  SvgChart chart(ChartIds()[1], "Losses by kind", static_cast<int>(s.configs.size()));
+  SvgChart chart = MakeChart(s, ChartIds()[1], "Losses by kind", true);
   for (size_t k = 0; k < 4; ++k) chart.AddLegend(kLossLabels[k], KindColor(kLossKinds[k]), Style::Box);
   int most = 1;
   for (const auto& r : table.rows()) most = std::max(most, r.plays);
@@ -132,6 +149,7 @@ std::string BalanceReport::LossesChart() const {
       SvgChart::Panel& p = chart.AddPanel(PanelTitle(s, config, bot));
       p.x = LevelAxis(s);
       p.y = {"plays lost", 0, SvgChart::NiceCeiling(most)};
+      p.integerY = true;
       for (PlayKind k : kLossKinds) p.barColors.push_back(KindColor(k));
       for (const auto& r : table.rows())
         if (r.config == config && r.bot == bot)
@@ -146,8 +164,7 @@ std::string BalanceReport::LossesChart() const {
 std::string BalanceReport::LengthChart() const {
   const BalanceTable table(plays_);
   const Scope s = ScopeOf(plays_, table);
-  SvgChart chart(ChartIds()[2], "Match length by level (from \"PULL!\" until the match is decided)",
-                 static_cast<int>(s.configs.size()));
+  SvgChart chart = MakeChart(s, ChartIds()[2], "Match length by level (from \"PULL!\" until the match is decided)", false);
   for (const std::string& bot : s.bots) chart.AddLegend(bot + " bot: average", BotColor(bot), Style::Line);
   chart.AddLegend("one play", "#777777", Style::Dots);
   double longest = 1;
@@ -161,12 +178,12 @@ std::string BalanceReport::LengthChart() const {
       dots.style = Style::Dots;
       dots.color = BotColor(bot);
       for (const Play& pl : plays_)
-        if (pl.config == config && pl.bot == bot) dots.points.push_back({pl.level, pl.matchSeconds});
+        if (pl.config == config && pl.bot == bot) dots.points.push_back({pl.level + Offset(s, bot), pl.matchSeconds});
       p.series.push_back(dots);
       SvgChart::Series avg;
       avg.color = BotColor(bot);
       for (const auto& r : table.rows())
-        if (r.config == config && r.bot == bot) avg.points.push_back({r.level, r.matchSeconds});
+        if (r.config == config && r.bot == bot) avg.points.push_back({r.level + Offset(s, bot), r.matchSeconds});
       p.series.push_back(avg);
     }
   }
@@ -176,11 +193,11 @@ std::string BalanceReport::LengthChart() const {
 std::string BalanceReport::RunChart() const {
   const BalanceTable table(plays_);
   const Scope s = ScopeOf(plays_, table);
-  SvgChart chart(ChartIds()[3], "Coins and upgrade levels along a run (average over the runs)", static_cast<int>(s.configs.size()));
+  SvgChart chart = MakeChart(s, ChartIds()[3], "Coins and upgrade levels along a run (average over the runs)", true);
   const std::string coins = "#333333", strength = "#e6a100", chain = "#3a7bd5";
   chart.AddLegend("coins after the level (left)", coins, Style::Line);
   chart.AddLegend("strength level (right)", strength, Style::Step);
-  chart.AddLegend("chain level (right)", chain, Style::Dashed);
+  chart.AddLegend("chain level (right)", chain, Style::Step, true);
   double most = 1, top = 1;
   for (const auto& r : table.rows()) most = std::max(most, r.coins), top = std::max({top, r.strength, r.chain});
   for (const std::string& bot : s.bots) {
@@ -192,7 +209,7 @@ std::string BalanceReport::RunChart() const {
       SvgChart::Series c, st, ch;
       c.color = coins;
       st.style = Style::Step, st.color = strength, st.rightAxis = true;
-      ch.style = Style::Dashed, ch.color = chain, ch.rightAxis = true;
+      ch.style = Style::Step, ch.dashed = true, ch.color = chain, ch.rightAxis = true;
       for (const auto& r : table.rows()) {
         if (r.config != config || r.bot != bot) continue;
         c.points.push_back({r.level, r.coins});
@@ -208,10 +225,10 @@ std::string BalanceReport::RunChart() const {
 std::string BalanceReport::TensionChart() const {
   const BalanceTable table(plays_);
   const Scope s = ScopeOf(plays_, table);
-  SvgChart chart(ChartIds()[4], "The chain's peak tension against its tear resistance", static_cast<int>(s.configs.size()));
+  SvgChart chart = MakeChart(s, ChartIds()[4], "The chain's peak tension against its tear resistance", true);
   const std::string peak = "#333333", resistance = "#1f77b4", held = "#8c8c8c";
   chart.AddLegend("average peak", peak, Style::Line);
-  chart.AddLegend("tear resistance", resistance, Style::Dashed);
+  chart.AddLegend("tear resistance", resistance, Style::Line, true);
   chart.AddLegend("peak of a play that held", held, Style::Dots);
   chart.AddLegend("peak of a play that tore", KindColor(PlayKind::Tear), Style::Dots);
   double most = 1;
@@ -226,7 +243,9 @@ std::string BalanceReport::TensionChart() const {
       ok.color = held;
       torn.color = KindColor(PlayKind::Tear);
       avg.color = peak;
-      r.style = Style::Dashed, r.color = resistance;
+      r.dashed = true, r.markers = false, r.color = resistance;
+      avg.markers = false;
+      torn.dotRadius = 3.6;
       for (const Play& pl : plays_)
         if (pl.config == config && pl.bot == bot)
           (pl.kind == PlayKind::Tear ? torn : ok).points.push_back({pl.level, pl.peakTension / 1000.0});
@@ -281,7 +300,8 @@ std::string BalanceReport::Html(const std::string& subtitle) const {
       "table{border-collapse:collapse;background:#fff;font-size:13px}\nth,td{border:1px solid #ccc;padding:4px 8px;text-align:left}\n"
       "th{background:#eee}\n.swatch{display:inline-block;width:10px;height:10px;margin-right:6px}\n"
       "section svg{border:1px solid #ddd;max-width:100%;height:auto}\n</style>\n</head>\n<body>\n";
-  h += "<h1>chaintug balance report</h1>\n<p class=\"sub\">" + SvgChart::Escape(subtitle) + "</p>\n";
+  h += "<h1>chaintug balance report</h1>\n<p class=\"sub\">" + SvgChart::Escape(subtitle) +
+       "<br/>Every fifth level is a boss fight and is not played here; the lines break over it.</p>\n";
   h += "<h2>At a glance</h2>\n<p class=\"sub\">Losses by kind count the plays from level 5 on; the match length is from \"PULL!\" until "
        "the match is decided.</p>\n";
   h += SummaryTable();

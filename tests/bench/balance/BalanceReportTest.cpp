@@ -213,11 +213,8 @@ TEST(BalanceReportTest, CompareDrawsBothConfigurationsSideBySide) {
   EXPECT_EQ(XmlProblem(html), "");
   const auto svgs = Svgs(html), single = Svgs(one);
   ASSERT_EQ(svgs.size(), BalanceReport::ChartIds().size());
-  const std::string twoWide = "width=\"" + std::to_string(2 * SvgChart::kPanelWidth) + "\"";
   for (size_t i = 0; i < svgs.size(); ++i) {
     SCOPED_TRACE(BalanceReport::ChartIds()[i]);
-    EXPECT_NE(svgs[i].find(twoWide), std::string::npos);
-    EXPECT_EQ(single[i].find(twoWide), std::string::npos);
     EXPECT_GE(Count(svgs[i], "shipped"), 1u);
     EXPECT_GE(Count(svgs[i], "ai_torque.json"), 1u);
     EXPECT_EQ(Count(svgs[i], "class=\"panel\""), 2 * Count(single[i], "class=\"panel\""));
