@@ -18,6 +18,7 @@ struct State {
   bool struck = false;
   bool full = false;
   bool dead = false;
+  bool readOnly = false;
   int lastErrno = 0;
 };
 
@@ -52,6 +53,10 @@ int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 off) {
   State& s = S();
   sqlite3_file* r = Real(f);
   if (s.dead) return SQLITE_IOERR_WRITE;
+  if (s.readOnly) {
+    s.lastErrno = EROFS;
+    return SQLITE_READONLY;
+  }
   const long count = ++s.writes;
   if (Strikes(FaultVfs::Kind::Write, count)) {
     s.lastErrno = EIO;
@@ -102,12 +107,12 @@ int Characteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacte
 
 int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** p) {
   State& s = S();
-  if ((s.full || s.dead) && extend) {
+  if ((s.full || s.dead || s.readOnly) && extend) {
     // The region may exist already; only making a new one needs space.
     const int rc = Real(f)->pMethods->xShmMap(Real(f), region, size, 0, p);
     if (rc == SQLITE_OK && *p) return rc;
-    s.lastErrno = s.dead ? EIO : ENOSPC;
-    return SQLITE_IOERR_SHMSIZE;
+    s.lastErrno = s.dead ? EIO : (s.readOnly ? EROFS : ENOSPC);
+    return s.readOnly ? SQLITE_READONLY_CANTINIT : SQLITE_IOERR_SHMSIZE;
   }
   return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, p);
 }
@@ -131,6 +136,22 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* o
     s.lastErrno = EIO;
     return SQLITE_CANTOPEN;
   }
+  if (s.readOnly && (flags & SQLITE_OPEN_READWRITE)) {
+    // What the unix VFS does when it may not write: the file is opened for reading only, and a
+    // file that does not exist yet cannot be made.
+    if (flags & SQLITE_OPEN_MAIN_DB) {
+      int exists = 0;
+      s.base->xAccess(s.base, name, SQLITE_ACCESS_EXISTS, &exists);
+      if (!exists) {
+        s.lastErrno = EROFS;
+        return SQLITE_CANTOPEN;
+      }
+      flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    } else {
+      s.lastErrno = EROFS;
+      return SQLITE_CANTOPEN;
+    }
+  }
   file->real = static_cast<sqlite3_file*>(sqlite3_malloc(s.base->szOsFile));
   if (!file->real) return SQLITE_NOMEM;
   std::memset(file->real, 0, static_cast<size_t>(s.base->szOsFile));
@@ -146,7 +167,7 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* o
 
 int Delete(sqlite3_vfs*, const char* name, int syncDir) {
   State& s = S();
-  if (s.dead) return SQLITE_IOERR_DELETE;
+  if (s.dead || s.readOnly) return SQLITE_IOERR_DELETE;
   return s.base->xDelete(s.base, name, syncDir);
 }
 int Access(sqlite3_vfs*, const char* name, int flags, int* out) { return S().base->xAccess(S().base, name, flags, out); }
@@ -210,7 +231,7 @@ void FaultVfs::Uninstall() {
 void FaultVfs::Reset() {
   State& s = S();
   s.opens = s.writes = s.syncs = 0;
-  s.armed = s.struck = s.full = s.dead = false;
+  s.armed = s.struck = s.full = s.dead = s.readOnly = false;
   s.nth = 0;
   s.lastErrno = 0;
 }
@@ -224,6 +245,8 @@ void FaultVfs::Arm(Kind kind, long nth) {
 }
 
 void FaultVfs::FreeDisk() { S().full = false; }
+void FaultVfs::FillDisk() { S().full = true; }
+void FaultVfs::SetReadOnly(bool on) { S().readOnly = on; }
 long FaultVfs::Opens() { return S().opens; }
 long FaultVfs::Writes() { return S().writes; }
 long FaultVfs::Syncs() { return S().syncs; }

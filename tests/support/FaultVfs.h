@@ -24,6 +24,10 @@ class FaultVfs {
   // others) is where the fault strikes.
   static void Arm(Kind kind, long nth);
   static void FreeDisk();
+  // The disk is full from now on (until FreeDisk): for a launch on a full disk.
+  static void FillDisk();
+  // Nothing may be written from now on, nor any file opened for writing: a read-only folder.
+  static void SetReadOnly(bool on);
 
   static long Opens();
   static long Writes();
