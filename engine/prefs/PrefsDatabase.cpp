@@ -94,12 +94,16 @@ std::string FileUri(const std::filesystem::path& file, const char* params) {
 
 // Opens `file` read-only: first as SQLite normally reads it (with its write-ahead log), then, when
 // that cannot set up the shared memory the log needs, as an unchanging file without the log.
-int OpenForReading(const std::filesystem::path& file, sqlite3** db, bool& withoutLog) {
+// `salvage`: a file cut short of the size its header states is refused as damaged, unless the
+// schema is "writable": then SQLite takes the file's own size and reads what is there. The
+// connection is read-only, so nothing is ever written through it.
+int OpenForReading(const std::filesystem::path& file, sqlite3** db, bool& withoutLog, bool salvage = false) {
   withoutLog = false;
   const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(FileUri(file, "mode=ro").c_str(), db, flags, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_extended_result_codes(*db, 1);
+    if (salvage) sqlite3_exec(*db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
     long long n = 0;
     if (QueryInt(*db, "SELECT count(*) FROM sqlite_master", n)) return SQLITE_OK;
     rc = sqlite3_extended_errcode(*db);
@@ -109,7 +113,10 @@ int OpenForReading(const std::filesystem::path& file, sqlite3** db, bool& withou
   sqlite3_close_v2(*db);
   *db = nullptr;
   rc = sqlite3_open_v2(FileUri(file, "immutable=1").c_str(), db, flags, nullptr);
-  if (rc == SQLITE_OK) sqlite3_extended_result_codes(*db, 1);
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(*db, 1);
+    if (salvage) sqlite3_exec(*db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+  }
   withoutLog = true;
   return rc;
 }
@@ -307,7 +314,7 @@ PrefsDatabase::OpenStatus PrefsDatabase::LoadReadOnly(const std::filesystem::pat
 std::size_t PrefsDatabase::Salvage(const std::filesystem::path& file, std::vector<PrefEntry>& rows, const Warn& warn) {
   sqlite3* db = nullptr;
   bool withoutLog = false;
-  if (OpenForReading(file, &db, withoutLog) != SQLITE_OK) {
+  if (OpenForReading(file, &db, withoutLog, true) != SQLITE_OK) {
     sqlite3_close_v2(db);
     return 0;
   }
