@@ -342,7 +342,7 @@ std::size_t PrefsDatabase::Salvage(const std::filesystem::path& file, std::vecto
     }
     sqlite3_reset(sel);
     // The scan reached the end of the table, or no restart point gets past the damage.
-    if (rc == SQLITE_DONE || jump > 40) break;
+    if (rc == SQLITE_DONE || jump > 40 || lastGood > std::numeric_limits<long long>::max() - (1LL << jump)) break;
     from = lastGood + (1LL << jump);
     ++jump;
   }
