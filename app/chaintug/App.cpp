@@ -41,13 +41,16 @@ void App::Init() {
   Input::Install();
   std::error_code ec;
   std::filesystem::create_directories(opt_.dataDir, ec);
-  if (ec) Debug::LogWarning("cannot create the data folder " + opt_.dataDir + ": " + ec.message());
+  if (ec) Debug::LogDataSafety("cannot create the data folder " + opt_.dataDir + ": " + ec.message());
+  // The log file beside the store: warnings about the player's data always land there.
+  const std::filesystem::path logFile = std::filesystem::path(opt_.dataDir) / "chaintug.log";
+  if (!Debug::SetLogFile(logFile)) Debug::LogDataSafety("cannot write the log file " + logFile.string());
   seed_ = opt_.seed.value_or(static_cast<unsigned>(std::random_device{}()));
   Random::InitState(seed_);
 
   // Preferences: every frame that wrote commits at its end.
-  PlayerPrefs::SetLogHandler([](const std::string& m) { Debug::LogWarning(m); });
-  if (!PlayerPrefs::Open(opt_.dataDir)) Debug::LogWarning("preferences run in memory only this session");
+  PlayerPrefs::SetLogHandler([](const std::string& m) { Debug::LogDataSafety(m); });
+  PlayerPrefs::Open(opt_.dataDir);
   Engine::AddHook(LoopPhase::EndOfFrame, [] { PlayerPrefs::EndFrame(); }, 100);
 
   Localization::SetLogHandler([](const std::string& m) { Debug::LogWarning(m); });
@@ -60,10 +63,10 @@ void App::Init() {
   platform::PublisherSettings settings;
   std::filesystem::path settingsFile = std::filesystem::path(DefaultConfigDir()) / "publisher.json";
   if (std::filesystem::exists(settingsFile))
-    settings = platform::PublisherSettings::LoadFile(settingsFile, [](std::string_view m) { Debug::LogWarning(std::string(m)); });
+    settings = platform::PublisherSettings::LoadFile(settingsFile, [](std::string_view m) { Debug::LogDataSafety(std::string(m)); });
   if (!opt_.timeUrl.empty()) settings.timeUrl = opt_.timeUrl;
   services_ = std::make_unique<platform::Services>(platform::MakeLocalServices(
-      opt_.dataDir, opt_.remoteFile, settings, [](std::string_view m) { Debug::LogWarning(std::string(m)); }));
+      opt_.dataDir, opt_.remoteFile, settings, [](std::string_view m) { Debug::LogDataSafety(std::string(m)); }));
   if (services_->localDevice) {
     services_->localDevice->SetScreen(opt_.width, opt_.height);
     if (!opt_.locale.empty()) services_->localDevice->SetLanguage(opt_.locale);
@@ -391,6 +394,7 @@ void App::Shutdown() {
   shutDown_ = true;
   if (recording_) recording_->Finish(false);
   Engine::Reset();
-  PlayerPrefs::Close();
+  PlayerPrefs::Close();  // the last attempt; what it cannot save is logged
   services_.reset();
+  Debug::SetLogFile({});
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -44,6 +45,8 @@ void Console::EnsureStarted() {
   if (h_.startGame) h_.startGame();
 }
 
+long long Console::MaxFrames() const { return std::llround(kMaxRunSeconds / frameDt_); }
+
 void Console::RunFrames(long n) {
   EnsureStarted();
   for (long i = 0; i < n; ++i)
@@ -59,19 +62,33 @@ bool Console::Execute(const std::string& raw, std::ostream& out, std::ostream& e
   const std::string& cmd = w[0];
   auto want = [&](size_t lo, size_t hi) { return w.size() - 1 >= lo && w.size() - 1 <= hi; };
 
+  // A number that parses but is infinite or NaN gets its own message.
+  auto nonFinite = [](const std::string& text, bool asFloat) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0' && !(asFloat ? std::isfinite(static_cast<float>(v)) : std::isfinite(v));
+  };
   if (cmd == "wait") {
     double s;
+    if (want(1, 1) && nonFinite(w[1], false)) return Fail(err, "wait " + w[1] + ": not a finite number of seconds");
     if (!want(1, 1) || !ParseWholeDouble(w[1], s) || s < 0) return Fail(err, "usage: wait SECONDS");
+    if (s > kMaxRunSeconds)
+      return Fail(err, "wait " + w[1] + ": at most " + std::to_string(static_cast<long>(kMaxRunSeconds)) +
+                           " seconds (a day of game time) in one command");
     RunFrames(static_cast<long>(std::llround(s / frameDt_)));
   } else if (cmd == "frames") {
     long long n;
     if (!want(1, 1) || !ParseWholeLong(w[1], n) || n < 0) return Fail(err, "usage: frames N");
-    RunFrames(n);
+    if (n > MaxFrames())
+      return Fail(err, "frames " + w[1] + ": at most " + std::to_string(MaxFrames()) +
+                           " frames (a day of game time) in one command");
+    RunFrames(static_cast<long>(n));
   } else if (cmd == "press" || cmd == "tap") {
     float x = 0, y = 0;
     if (want(2, 2)) {
       double dx, dy;
-      if (!ParseWholeDouble(w[1], dx) || !ParseWholeDouble(w[2], dy)) return Fail(err, "usage: " + cmd + " [X Y]");
+      if (nonFinite(w[1], true) || nonFinite(w[2], true)) return Fail(err, cmd + ": not a finite position: " + w[1] + " " + w[2]);
+      if (!ParseWholeFloat(w[1], dx) || !ParseWholeFloat(w[2], dy)) return Fail(err, "usage: " + cmd + " [X Y]");
       x = static_cast<float>(dx);
       y = static_cast<float>(dy);
     } else if (want(0, 0)) {
@@ -112,6 +129,9 @@ bool Console::Execute(const std::string& raw, std::ostream& out, std::ostream& e
     } else {
       if (w.size() != 4) return Fail(err, "usage: setpref KEY int|float|text VALUE");
       value = w[3];
+      double f;
+      if (w[2] == "float" && !ParseWholeFloat(value, f))
+        return Fail(err, "setpref " + w[1] + ": not a finite float: " + value);
     }
     std::string e = h_.setpref ? h_.setpref(w[1], w[2], value) : "preferences are not available";
     if (!e.empty()) return Fail(err, "setpref " + w[1] + ": " + e);

@@ -44,11 +44,16 @@ class Console {
   // Runs one line; returns false when the run must stop (`quit` or an error; see lastStatus()).
   bool Execute(const std::string& line, std::ostream& out, std::ostream& err);
   int lastStatus() const { return status_; }
+
+  // The most game time one `wait` or `frames` may run: a day. Longer runs are refused, so a typo
+  // cannot keep a test machine busy for hours.
+  static constexpr double kMaxRunSeconds = 86400.0;
   bool started() const { return started_; }
 
  private:
   void EnsureStarted();
   void RunFrames(long n);
+  long long MaxFrames() const;  // kMaxRunSeconds in frames of frameDt_
   bool Fail(std::ostream& err, const std::string& msg);
   // The commands a recorded play is written in (see ScriptRecorder); the launch ones (seed,
   // remote, clearprefs) only before the game's first frame.

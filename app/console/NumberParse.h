@@ -13,6 +13,11 @@ inline bool ParseWholeDouble(const std::string& s, double& v) {
   }
 }
 
+// The same for a value that must also fit a float (a pointer position, a float preference).
+inline bool ParseWholeFloat(const std::string& s, double& v) {
+  return ParseWholeDouble(s, v) && std::isfinite(static_cast<float>(v));
+}
+
 inline bool ParseWholeLong(const std::string& s, long long& v) {
   try {
     size_t used = 0;

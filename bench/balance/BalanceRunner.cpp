@@ -60,11 +60,12 @@ void Trace(TractionFightManager* m, float t, bool hold) {
     for (int a = 0; a < rr.attachmentCount(); ++a)
       std::printf("imp%d %7.0f ", a, rr.attachment(a).lastImpulse.z / Time::fixedDeltaTime);
   }
-  std::printf("t %5.2f hold %d thr %.2f ai %d/%.2f T %7.0f raw %7.0f R %6.0f z %6.2f car %6.2f\n", t, hold ? 1 : 0,
+  std::printf("t %5.2f hold %d thr %.2f ai %d/%.2f T %7.0f raw %7.0f R %6.0f z %6.2f car %6.2f aicar %6.2f v %5.2f\n", t, hold ? 1 : 0,
               pv ? pv->throttle() : 0.f, ai && ai->AI_GasEnabled() ? 1 : 0, av ? av->throttle() : 0.f,
               r ? r->currentForceOnChain() : 0.f, r ? const_cast<ChainRope*>(r)->rope().maxTension() : 0.f,
               r ? r->tearResistance() : 0.f, m->playerPulledRB ? m->playerPulledRB->transform()->position().z : 0.f,
-              pc ? pc->transform()->position().z : 0.f);
+              pc ? pc->transform()->position().z : 0.f, ai ? ai->transform()->position().z : 0.f,
+              pv ? pv->speed() / 3.6f : 0.f);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -22,19 +23,38 @@ class PlayerPrefs {
   using Entry = PrefEntry;
   using LogHandler = std::function<void(const std::string&)>;
 
+  // Why the store cannot save what the player does right now.
+  enum class Problem {
+    None,        // saving works (or the store runs in memory on purpose: OpenInMemory)
+    ReadOnly,    // the file or its folder does not take writes; the store was read and runs from memory
+    DiskFull,    // the disk is full
+    WriteError,  // another failure of the disk or the file
+  };
+  struct SaveStatus {
+    Problem problem = Problem::None;
+    std::string detail;           // the failure as SQLite or the file system put it
+    std::size_t unsavedKeys = 0;  // keys written or deleted since the last successful commit
+  };
+
   static constexpr const char* kFileName = "prefs.sqlite";
 
   // Opens (or creates) DATA/prefs.sqlite, creating the folder when needed, and loads every value.
   // Changes not yet committed to a previously open store are committed first.
-  // A file that is not a readable store of ours is renamed to prefs.sqlite.corrupt-<timestamp>
-  // (never deleted), an error is logged and a fresh store is started. When no file can be used at
-  // all the store keeps running in memory (logged); the return value is false then.
+  // A file that is not a readable store of ours (damaged, cut, of a newer version, foreign) gives
+  // up every row SQLite can still read; then it is renamed to prefs.sqlite.corrupt-<timestamp>
+  // (never deleted), a fresh store is started and the rows read are written into it (logged).
+  // A write-ahead log holding data that opening would not replay is copied aside first
+  // (prefs.sqlite-wal.damaged-<timestamp>, logged). When the file cannot be opened for writing
+  // (read-only folder, full disk) it is read without writing and the store runs from memory,
+  // trying to open it for writing again at every frame that has something to save; the return
+  // value is false then, and SaveStatus() says why.
   static bool Open(const std::filesystem::path& dataDir);
   // Opens the store on an explicit file path (same rules as Open).
   static bool OpenFile(const std::filesystem::path& file);
   // Drops everything and runs in memory, without a file (tests, tools).
   static void OpenInMemory();
-  // Commits what is pending, closes the file and empties the store (back to memory mode).
+  // Commits what is pending (a last attempt), closes the file and empties the store (back to memory
+  // mode). What could not be saved is logged in one line: every key with its value.
   static void Close();
 
   // Reads. A missing key, or a key holding another type, gives the default.
@@ -52,10 +72,16 @@ class PlayerPrefs {
   static void DeleteAll();
 
   // Commits pending changes now. Returns false when the commit failed (the changes stay pending
-  // and are tried again at the next EndFrame/Save).
+  // and are tried again at the next EndFrame/Save; nothing is dropped while the process runs).
   static bool Save();
   // End-of-frame hook of the frame loop: commits the frame's changes, if any, in one transaction.
   static void EndFrame();
+
+  // Whether what the player does is being saved, and if not why (for a notice in the game).
+  static SaveStatus Status();
+  // Called whenever Status().problem changes (after the log line about it).
+  using StatusListener = std::function<void(const SaveStatus&)>;
+  static void SetStatusListener(StatusListener listener);
 
   // Every key with its type and value, sorted by key.
   static std::vector<Entry> All();

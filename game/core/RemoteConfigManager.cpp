@@ -1,5 +1,6 @@
 #include "game/core/RemoteConfigManager.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <unistd.h>
@@ -239,7 +240,7 @@ void RemoteConfigManager::GetDataFromTundrel() {
       if (raw) {
         value = platform::RemoteValueParser::ParseBool(*raw);
         if (!value) {
-          Debug::LogWarning(std::string("Remote value of \"") + f.key + "\" is not a boolean: \"" + *raw +
+          Debug::LogDataSafety(std::string("Remote value of \"") + f.key + "\" is not a boolean: \"" + *raw +
                             "\"; read as false");
           value = false;
         }
@@ -260,7 +261,7 @@ void RemoteConfigManager::GetDataFromTundrel() {
             if (v) {
               this->*member = *v;
             } else {
-              Debug::LogWarning(std::string("Remote value of \"") + f.key + "\" is malformed: \"" + *raw +
+              Debug::LogDataSafety(std::string("Remote value of \"") + f.key + "\" is malformed: \"" + *raw +
                                 "\"; keeping " + f.field + "'s scene value");
             }
           }
@@ -313,7 +314,7 @@ void RemoteConfigManager::SelectRopeBackend() {
 
 int RemoteConfigManager::ApplySceneValues(const nlohmann::json& values) {
   if (!values.is_object()) {
-    Debug::LogWarning("Remote config scene values are not an object; ignored");
+    Debug::LogDataSafety("Remote config scene values are not an object; ignored");
     return 0;
   }
   int set = 0;
@@ -324,7 +325,7 @@ int RemoteConfigManager::ApplySceneValues(const nlohmann::json& values) {
     for (const RemoteField& f : Fields())
       if (name == f.field) field = &f;
     if (!field) {
-      Debug::LogWarning("Unknown remote config scene value \"" + name + "\"");
+      Debug::LogDataSafety("Unknown remote config scene value \"" + name + "\"");
       continue;
     }
     const nlohmann::json& v = it.value();
@@ -341,8 +342,10 @@ int RemoteConfigManager::ApplySceneValues(const nlohmann::json& values) {
             if (!v.is_number_integer()) return false;
             this->*member = v.get<int>();
           } else {
-            if (!v.is_number()) return false;
-            this->*member = v.get<float>();
+            // A number beyond float range would become infinite.
+            if (!v.is_number() || !std::isfinite(v.get<double>()) || !std::isfinite(static_cast<float>(v.get<double>())))
+              return false;
+            this->*member = static_cast<float>(v.get<double>());
           }
           return true;
         },
@@ -350,7 +353,7 @@ int RemoteConfigManager::ApplySceneValues(const nlohmann::json& values) {
     if (ok) {
       ++set;
     } else {
-      Debug::LogWarning("Remote config scene value \"" + name + "\" has the wrong type; ignored");
+      Debug::LogDataSafety("Remote config scene value \"" + name + "\" has the wrong type; ignored");
     }
   }
   return set;
@@ -392,12 +395,12 @@ void RemoteConfigManager::ReloadSceneDefaults() {
   const auto file = DataDir() / "remote_defaults.json";
   std::ifstream in(file);
   if (!in) {
-    Debug::LogWarning("Remote config scene values not found at " + file.string() + "; using built-in values");
+    Debug::LogDataSafety("Remote config scene values not found at " + file.string() + "; using built-in values");
     return;
   }
   nlohmann::json j = nlohmann::json::parse(in, nullptr, false, true);
   if (j.is_discarded() || !j.is_object()) {
-    Debug::LogWarning("Remote config scene values at " + file.string() + " are malformed; using built-in values");
+    Debug::LogDataSafety("Remote config scene values at " + file.string() + " are malformed; using built-in values");
     return;
   }
   g_defaults = std::move(j);
@@ -468,12 +471,12 @@ T ListValue(const std::string& list, int index, int fallbackIndex, T fallback, c
   if (fallbackIndex >= 0) {
     if (auto v = at(fallbackIndex)) {
       if (!missing)
-        Debug::LogWarning(std::string(what) + ": entry " + std::to_string(index) + " of \"" + list +
+        Debug::LogDataSafety(std::string(what) + ": entry " + std::to_string(index) + " of \"" + list +
                           "\" is not a number; using entry " + std::to_string(fallbackIndex));
       return *v;
     }
   }
-  Debug::LogWarning(std::string(what) + ": no usable entry " + std::to_string(index) + " in \"" + list +
+  Debug::LogDataSafety(std::string(what) + ": no usable entry " + std::to_string(index) + " in \"" + list +
                     "\"; using " + std::to_string(fallback));
   return fallback;
 }
@@ -497,7 +500,7 @@ std::vector<int> RemoteConfigManager::IntList(const std::string& list, const cha
     if (auto v = ParseInt(item)) {
       out.push_back(*v);
     } else {
-      Debug::LogWarning(std::string(what) + ": entry \"" + item + "\" is not a number; dropped");
+      Debug::LogDataSafety(std::string(what) + ": entry \"" + item + "\" is not a number; dropped");
     }
   }
   return out;
@@ -510,7 +513,7 @@ std::vector<float> RemoteConfigManager::FloatList(const std::string& list, const
     if (auto v = ParseFloat(item)) {
       out.push_back(*v);
     } else {
-      Debug::LogWarning(std::string(what) + ": entry \"" + item + "\" is not a number; dropped");
+      Debug::LogDataSafety(std::string(what) + ": entry \"" + item + "\" is not a number; dropped");
     }
   }
   return out;

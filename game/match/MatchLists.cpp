@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/Debug.h"
@@ -41,14 +42,27 @@ bool MatchLists::ToInt(const std::string& text, int& out) {
   return true;
 }
 
-bool MatchLists::ToFloat(const std::string& text, float& out) {
+namespace {
+enum class FloatText { Number, NotANumber, NotFinite };
+
+FloatText ReadFloat(const std::string& text, float& out) {
   std::string t = Trim(text);
-  if (t.empty()) return false;
+  if (t.empty()) return FloatText::NotANumber;
   char* end = nullptr;
   float v = std::strtof(t.c_str(), &end);
-  if (end == t.c_str() || *end != '\0' || v != v) return false;
+  if (end == t.c_str() || *end != '\0') return FloatText::NotANumber;
+  // "inf", "nan" and numbers beyond float range ("1e40") are no usable tuning value.
+  if (!std::isfinite(v)) return FloatText::NotFinite;
   out = v;
-  return true;
+  return FloatText::Number;
+}
+}  // namespace
+
+bool MatchLists::ToFloat(const std::string& text, float& out) {
+  const FloatText r = ReadFloat(text, out);
+  if (r == FloatText::NotFinite)
+    engine::Debug::LogDataSafety("list item is not a finite number: '" + Trim(text) + "'; ignored");
+  return r == FloatText::Number;
 }
 
 std::vector<int> MatchLists::ParseInts(const std::string& text, char sep) {
@@ -57,7 +71,7 @@ std::vector<int> MatchLists::ParseInts(const std::string& text, char sep) {
   for (auto& item : Split(text, sep)) {
     int v = 0;
     if (ToInt(item, v)) out.push_back(v);
-    else if (!Trim(item).empty()) engine::Debug::LogWarning("list item is no integer: '" + item + "' in '" + text + "'");
+    else if (!Trim(item).empty()) engine::Debug::LogDataSafety("list item is no integer: '" + item + "' in '" + text + "'");
   }
   return out;
 }
@@ -67,8 +81,11 @@ std::vector<float> MatchLists::ParseFloats(const std::string& text, char sep) {
   if (Trim(text).empty()) return out;
   for (auto& item : Split(text, sep)) {
     float v = 0;
-    if (ToFloat(item, v)) out.push_back(v);
-    else if (!Trim(item).empty()) engine::Debug::LogWarning("list item is no number: '" + item + "' in '" + text + "'");
+    const FloatText r = ReadFloat(item, v);
+    if (r == FloatText::Number) out.push_back(v);
+    else if (r == FloatText::NotFinite)
+      engine::Debug::LogDataSafety("list item is not a finite number: '" + item + "' in '" + text + "'; dropped");
+    else if (!Trim(item).empty()) engine::Debug::LogDataSafety("list item is no number: '" + item + "' in '" + text + "'");
   }
   return out;
 }

@@ -16,7 +16,7 @@ class MatchLists {
   static float At(const std::vector<float>& v, int i, float fallback);
   // "a-b" into min and max (either order). False when the item has fewer than two numbers.
   static bool ParsePair(const std::string& item, float& lo, float& hi);
-  // Whole text as one integer or float; false when it is none.
+  // Whole text as one integer or float; false when it is none (a float must also be finite).
   static bool ToInt(const std::string& text, int& out);
   static bool ToFloat(const std::string& text, float& out);
 };

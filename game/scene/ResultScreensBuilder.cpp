@@ -14,6 +14,7 @@
 #include "game/core/PrefKeys.h"
 #include "game/ui/DynamicBarController.h"
 #include "game/ui/NeedleSwing.h"
+#include "game/ui/SaveStatusBanner.h"
 #include "game/ui/SuccessPanelAnimations.h"
 #include "game/ui/UIManager.h"
 
@@ -174,6 +175,17 @@ UIManager* ResultScreensBuilder::Build(const Options& opt) {
   ui->highlightBG->AddComponent<Image>()->color = Color{0, 0, 0, 0.35f};
   ui->highlightBG->GetComponent<Image>()->raycastTarget = false;
   ui->garagePanel = Panel("garagePanel", root, false);
+
+  // ---- save status: shown only while progress cannot be saved ----
+  auto* saveStatus = Box("saveStatus", root, {0, 0}, {0, 0})->AddComponent<SaveStatusBanner>();
+  GameObject* banner = Box("saveStatusBanner", saveStatus->gameObject(), {0, 596}, {760, 124}, false);
+  Image* bannerBack = banner->AddComponent<Image>();
+  bannerBack->color = Color{0.55f, 0.08f, 0.08f, 0.88f};
+  bannerBack->cornerRadius = 28;
+  bannerBack->raycastTarget = false;
+  Label("saveStatusTitle", banner, {0, 22}, {720, 58}, SaveStatusBanner::kTitle, 44);
+  saveStatus->reasonText = Label("saveStatusReason", banner, {0, -28}, {720, 48}, "", 34, kGold);
+  saveStatus->banner = banner;
 
   // ---- countdown and play ----
   GameObject* panelStart = Panel("panelStart", root, false);

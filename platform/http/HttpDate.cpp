@@ -102,7 +102,7 @@ std::optional<int> Zone(std::string_view text) {
 }
 
 std::optional<system_clock::time_point> Build(int y, int mo, int d, Clock c, int zoneOffset) {
-  if (y < 1900 || y > 9999) return std::nullopt;
+  if (y < HttpDate::kFirstYear || y > HttpDate::kLastYear) return std::nullopt;
   year_month_day date{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
   if (!date.ok()) return std::nullopt;
   sys_seconds t = sys_days{date} + hours{c.hour} + minutes{c.minute} + seconds{c.second} -

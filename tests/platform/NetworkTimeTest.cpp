@@ -92,6 +92,12 @@ TEST(HttpDate, ParsesTheThreeHttpFormsAndRejectsTheRest) {
       {"Xyz, 06 Nov 1994 08:49:37 GMT", std::nullopt},
       {"1994-11-06T08:49:37Z", std::nullopt},
       {"", std::nullopt},
+      // Years outside 1970..2200: 9999 would overflow the clock (it ends in 2262).
+      {"Fri, 31 Dec 9999 23:59:59 GMT", std::nullopt},
+      {"Sat, 01 Jan 2201 00:00:00 GMT", std::nullopt},
+      {"Sun, 31 Dec 1969 23:59:59 GMT", std::nullopt},
+      {"Wed, 31 Dec 2200 23:59:59 GMT", Utc(2200, 12, 31, 23, 59, 59)},
+      {"Thu, 01 Jan 1970 00:00:00 GMT", Utc(1970, 1, 1, 0, 0, 0)},
   };
   for (const auto& c : cases) EXPECT_EQ(HttpDate::Parse(c.text), c.want) << c.text;
 

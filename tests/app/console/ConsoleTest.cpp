@@ -80,6 +80,17 @@ TEST(ConsoleTest, ErrorsStopTheRunWithStatusTwo) {
       {"wait soon\n", "usage: wait SECONDS"},
       {"ad maybe\n", "usage: ad"},
       {"setpref K bool 1\n", "usage: setpref"},
+      // More than a day of game time in one command, and numbers that are not finite.
+      {"wait 1e7\n", "at most 86400 seconds"},
+      {"wait 1e30\n", "at most 86400 seconds"},
+      {"frames 100000000\n", "at most 172800 frames"},
+      {"wait inf\n", "not a finite number"},
+      {"wait nan\n", "not a finite number"},
+      {"tap nan 3\n", "not a finite position"},
+      {"press 1e39 3\n", "not a finite position"},
+      {"setpref K float nan\n", "not a finite float"},
+      {"setpref K float -inf\n", "not a finite float"},
+      {"setpref K float 1e40\n", "not a finite float"},
   };
   for (auto& c : cases) {
     Recorder r;
@@ -91,6 +102,13 @@ TEST(ConsoleTest, ErrorsStopTheRunWithStatusTwo) {
   Recorder r;
   RunScript(r, "frames 1\nfly away\nframes 1\n");
   EXPECT_EQ(std::count(r.calls.begin(), r.calls.end(), "frame"), 1);  // nothing after the error
+  // A refused run runs no frame at all; the limit itself is allowed.
+  Recorder big;
+  EXPECT_EQ(RunScript(big, "wait 86400.5\n"), 2);
+  EXPECT_EQ(std::count(big.calls.begin(), big.calls.end(), "frame"), 0);
+  Recorder limit;
+  EXPECT_EQ(RunScript(limit, "frames 172800\n"), 0);
+  EXPECT_EQ(std::count(limit.calls.begin(), limit.calls.end(), "frame"), 172800);
 }
 
 TEST(ConsoleTest, QuitRunsTheQuitHooksAndEndsWithStatusZero) {

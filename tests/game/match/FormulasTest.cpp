@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/core/PrefKeys.h"
@@ -229,3 +230,39 @@ TEST(AIWindowTimerTest, LoserMode) {
   EXPECT_EQ(w.Tick(0.1f, 25), 1.f);
   EXPECT_EQ(w.Tick(10.f, 19), 0.f);
 }
+
+namespace {
+
+// A remote list of floats with "inf", "nan" or a number beyond float range: the entry is refused with
+// a data-safety warning (heard although the game switched its log off) and the template's value
+// stays, so an "AI_Force_Multiplier" of inf entries cannot make a level unwinnable.
+TEST(MatchListsTest, NonFiniteFloatsAreRefusedWithAWarning) {
+  struct Case {
+    const char* text;
+    bool accepted;
+    int warnings;  // ToFloat leaves malformed text to its caller, ParseFloats warns of both
+  } cases[] = {{"1.5", true, 0},  {" 2e3 ", true, 0},  {"inf", false, 2},  {"-INF", false, 2},
+               {"nan", false, 2}, {"1e40", false, 2}, {"-1e39", false, 2}, {"1.5x", false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    int warnings = 0;
+    const int id = engine::Debug::AddListener(engine::Debug::ChannelListener(
+        [&](engine::LogLevel, engine::LogChannel ch, const std::string&) { warnings += ch == engine::LogChannel::DataSafety; }));
+    float v = -7.f;
+    EXPECT_EQ(MatchLists::ToFloat(c.text, v), c.accepted);
+    EXPECT_EQ(MatchLists::ParseFloats(std::string("1*") + c.text + "*3").size(), c.accepted ? 3u : 2u);
+    engine::Debug::RemoveListener(id);
+    EXPECT_EQ(warnings, c.warnings);
+    if (!c.accepted) {
+      EXPECT_EQ(v, -7.f);
+    }
+  }
+  AIDifficulty::Stats s;
+  s.forceMultiplier = 1.25f;
+  AIDifficulty::Tables t;
+  t.forceMultipliers = "inf*inf*inf";
+  AIDifficulty::ApplyTables(s, t, 12);  // level 13
+  EXPECT_EQ(s.forceMultiplier, 1.25f);
+}
+
+}  // namespace
