@@ -9,6 +9,9 @@
 #include <random>
 
 #include "app/chaintug/DemoScene.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -37,6 +40,9 @@ App::~App() { Shutdown(); }
 void App::Init() {
   if (inited_) return;
   inited_ = true;
+  // Standard error carries warnings and errors only; the game's informational lines (the rope
+  // backend, the quality preset ...) reach the analytics log through their events.
+  Debug::SetConsoleLevel(LogLevel::Warning);
   Screen::SetSize(opt_.width, opt_.height);
   Input::Install();
   std::error_code ec;
@@ -115,6 +121,15 @@ nlohmann::ordered_json App::State() {
     nlohmann::ordered_json out = nlohmann::ordered_json::parse(GameStateReport().dump());
     out["scene"] = SceneManager::GetActiveScene().buildIndex;
     out["timeScale"] = Time::timeScale;
+    // The sound: which backend plays it, how many output frames the device took (lines a recording
+    // of the output up with the script), and in headless runs how often each clip started.
+    AudioBackend& audio = AudioSystem::backend();
+    out["audio"] = {{"backend", audio.name()}, {"frames", audio.framesPlayed()}};
+    if (recording_) {
+      nlohmann::ordered_json plays = nlohmann::ordered_json::object();
+      for (const auto& p : recording_->plays()) plays[p.clip] = plays.value(p.clip, 0) + 1;
+      out["audio"]["plays"] = plays;
+    }
     return out;
   }
   return {{"scene", SceneManager::GetActiveScene().buildIndex}, {"timeScale", Time::timeScale}, {"frame", Time::frameCount}};
@@ -182,6 +197,8 @@ int App::RunScript(ConsoleHooks hooks) {
 
 int App::RunHeadless() {
   Init();
+  // No speakers: the sounds are recorded, and `state` reports them.
+  recording_ = AudioSystem::UseRecording();
   const int status = RunScript(MakeHooks());
   Shutdown();
   return status;
@@ -199,6 +216,8 @@ int App::RunWindow() {
     Shutdown();
     return 1;
   }
+  // The speakers, or silence with one warning where no audio device opens.
+  AudioSystem::SetBackend(SdlAudioBackend::Create());
   // The simulated rewarded video and interstitial show as an overlay with a countdown.
   window.SetOverlay([this](Overlay& o) {
     auto* ads = services_ ? services_->localAds : nullptr;
@@ -219,6 +238,7 @@ int App::RunWindow() {
       return window.Screenshot(file) ? std::string() : "cannot write " + file;
     };
     const int status = RunScript(std::move(hooks));
+    AudioSystem::SetBackend(nullptr);  // before SDL goes
     window.Close();
     Shutdown();
     return status;
@@ -238,6 +258,7 @@ int App::RunWindow() {
     if (screenshotOnly && ++frames >= std::max(1, opt_.frames)) {
       bool ok = window.Screenshot(opt_.screenshot);
       if (!ok) std::cerr << "chaintug: cannot write " << opt_.screenshot << "\n";
+      AudioSystem::SetBackend(nullptr);  // before SDL goes
       window.Close();
       Shutdown();
       return ok ? 0 : 1;
@@ -245,6 +266,7 @@ int App::RunWindow() {
   }
   Engine::Quit();
   PlayerPrefs::Save();
+  AudioSystem::SetBackend(nullptr);  // before SDL goes
   window.Close();
   Shutdown();
   return 0;
@@ -254,6 +276,8 @@ void App::Shutdown() {
   if (shutDown_ || !inited_) return;
   shutDown_ = true;
   Engine::Reset();
+  AudioSystem::SetBackend(nullptr);
+  recording_.reset();
   PlayerPrefs::Close();
   services_.reset();
 }

@@ -6,6 +6,9 @@
 #include "app/console/Console.h"
 #include "app/chaintug/Options.h"
 
+namespace engine {
+class RecordingAudioBackend;
+}
 namespace platform {
 struct Services;
 }
@@ -33,6 +36,7 @@ class App {
 
   Options opt_;
   std::unique_ptr<platform::Services> services_;
+  std::shared_ptr<engine::RecordingAudioBackend> recording_;  // headless runs
   bool inited_ = false;
   bool shutDown_ = false;
 };

@@ -7,6 +7,7 @@ namespace engine {
 
 namespace {
 bool g_enabled = true;
+LogLevel g_consoleLevel = LogLevel::Info;
 std::map<int, Debug::Listener>& Listeners() {
   static std::map<int, Debug::Listener> l;
   return l;
@@ -19,7 +20,7 @@ void Debug::LogWarning(const std::string& msg) { Write(LogLevel::Warning, msg); 
 void Debug::LogError(const std::string& msg) { Write(LogLevel::Error, msg); }
 
 void Debug::Write(LogLevel level, const std::string& msg) {
-  if (g_enabled) {
+  if (g_enabled && static_cast<int>(level) >= static_cast<int>(g_consoleLevel)) {
     const char* tag = level == LogLevel::Info ? "" : (level == LogLevel::Warning ? "warning: " : "error: ");
     std::fprintf(stderr, "%s%s\n", tag, msg.c_str());
   }
@@ -29,6 +30,7 @@ void Debug::Write(LogLevel level, const std::string& msg) {
 
 void Debug::SetEnabled(bool on) { g_enabled = on; }
 bool Debug::IsEnabled() { return g_enabled; }
+void Debug::SetConsoleLevel(LogLevel least) { g_consoleLevel = least; }
 
 int Debug::AddListener(Listener l) {
   int id = g_nextListener++;

@@ -17,6 +17,9 @@ class Debug {
 
   static void SetEnabled(bool on);
   static bool IsEnabled();
+  // The least level that reaches the console while enabled (Info unless set); listeners still
+  // receive everything.
+  static void SetConsoleLevel(LogLevel least);
 
   using Listener = std::function<void(LogLevel, const std::string&)>;
   static int AddListener(Listener l);
