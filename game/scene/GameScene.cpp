@@ -20,6 +20,7 @@
 #include "game/scene/UpgradePanelBuilder.h"
 #include "game/scene/UpgradeLinksWiring.h"
 #include "game/scene/SoundBuilder.h"
+#include "game/scene/LocaleSetup.h"
 #include "game/levels/BossFightManager.h"
 #include "game/levels/ToyCarLevelEndManager.h"
 #include "game/match/CameraController.h"
@@ -86,6 +87,7 @@ void GameScene::BuildStartup() { Make("Startup")->AddComponent<StartupLoader>();
 
 void GameScene::BuildGame() {
   // Services and configuration wake first: everything else reads them when it wakes.
+  LocaleSetup::LoadAndSelect();
   GameObject* rcObj = Make("RemoteConfigManager");
   auto* rc = rcObj->AddComponent<RemoteConfigManager>();
   rc->ApplySceneValues(RemoteConfigManager::SceneDefaults());
@@ -261,6 +263,7 @@ void GameScene::BuildGame() {
     if (UpgradeSystem::instance) UpgradeSystem::instance->UpdateUpgradeButtonPrices(i, mask);
   };
   SoundBuilder::Build();
+  LocaleSetup::Build(results ? results->levelCounterText.get() : nullptr);
 
   UpgradeLinksWiring::Wire();
 

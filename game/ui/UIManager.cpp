@@ -131,7 +131,10 @@ void UIManager::SetLevelCounter(int number) {
   if (levelCounterLabel) {
     std::string word = "LEVEL";
     Localization::TryGet("Level", word);
-    levelCounterLabel->text = word + " " + std::to_string(number);
+    // Languages that put the number inside the words ("第 3 关") have a suffix too.
+    std::string suffix;
+    Localization::TryGet("Level_Suffix", suffix);
+    levelCounterLabel->text = word + " " + std::to_string(number) + (suffix.empty() ? "" : " " + suffix);
   }
 }
 
