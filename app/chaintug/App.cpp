@@ -9,6 +9,9 @@
 #include <random>
 
 #include "app/chaintug/DemoScene.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -37,6 +40,9 @@ App::~App() { Shutdown(); }
 void App::Init() {
   if (inited_) return;
   inited_ = true;
+  // Standard error carries warnings and errors only; the game's informational lines (the rope
+  // backend, the quality preset ...) reach the analytics log through their events.
+  Debug::SetConsoleLevel(LogLevel::Warning);
   Screen::SetSize(opt_.width, opt_.height);
   Input::Install();
   std::error_code ec;
@@ -209,6 +215,15 @@ nlohmann::ordered_json App::State() {
     nlohmann::ordered_json out = nlohmann::ordered_json::parse(GameStateReport().dump());
     out["scene"] = SceneManager::GetActiveScene().buildIndex;
     out["timeScale"] = Time::timeScale;
+    // The sound: which backend plays it, how many output frames the device took (lines a recording
+    // of the output up with the script), and in headless runs how often each clip started.
+    AudioBackend& audio = AudioSystem::backend();
+    out["audio"] = {{"backend", audio.name()}, {"frames", audio.framesPlayed()}};
+    if (audioRecording_) {
+      nlohmann::ordered_json plays = nlohmann::ordered_json::object();
+      for (const auto& p : audioRecording_->plays()) plays[p.clip] = plays.value(p.clip, 0) + 1;
+      out["audio"]["plays"] = plays;
+    }
     return out;
   }
   return {{"scene", SceneManager::GetActiveScene().buildIndex}, {"timeScale", Time::timeScale}, {"frame", Time::frameCount}};
@@ -301,6 +316,8 @@ int App::RunHeadless() {
     Shutdown();
     return 2;
   }
+  // No speakers: the sounds are recorded, and `state` reports them.
+  audioRecording_ = AudioSystem::UseRecording();
   const int status = RunScript(MakeHooks());
   Shutdown();
   return status;
@@ -332,6 +349,8 @@ int App::RunWindow() {
     Shutdown();
     return 1;
   }
+  // The speakers, or silence with one warning where no audio device opens.
+  AudioSystem::SetBackend(SdlAudioBackend::Create());
   // The simulated rewarded video and interstitial show as an overlay with a countdown.
   window.SetOverlay([this](Overlay& o) {
     auto* ads = services_ ? services_->localAds : nullptr;
@@ -354,6 +373,7 @@ int App::RunWindow() {
     };
     const int status = RunScript(std::move(hooks));
     Engine::RemoveHook(reportKey);
+    AudioSystem::SetBackend(nullptr);  // before SDL goes
     window.Close();
     Shutdown();
     return status;
@@ -375,6 +395,7 @@ int App::RunWindow() {
       bool ok = window.Screenshot(opt_.screenshot);
       if (!ok) std::cerr << "chaintug: cannot write " << opt_.screenshot << "\n";
       Engine::RemoveHook(reportKey);
+      AudioSystem::SetBackend(nullptr);  // before SDL goes
       window.Close();
       Shutdown();
       return ok ? 0 : 1;
@@ -384,6 +405,7 @@ int App::RunWindow() {
   if (recording_) recording_->Finish(true);
   Engine::Quit();
   PlayerPrefs::Save();
+  AudioSystem::SetBackend(nullptr);  // before SDL goes
   window.Close();
   Shutdown();
   return 0;
@@ -394,6 +416,8 @@ void App::Shutdown() {
   shutDown_ = true;
   if (recording_) recording_->Finish(false);
   Engine::Reset();
+  AudioSystem::SetBackend(nullptr);
+  audioRecording_.reset();
   PlayerPrefs::Close();  // the last attempt; what it cannot save is logged
   services_.reset();
   Debug::SetLogFile({});

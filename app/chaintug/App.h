@@ -7,6 +7,9 @@
 #include "app/chaintug/Options.h"
 #include "app/chaintug/PlayRecording.h"
 
+namespace engine {
+class RecordingAudioBackend;
+}
 namespace platform {
 struct Services;
 }
@@ -43,6 +46,7 @@ class App {
   uint32_t seed_ = 0;
   bool reportWanted_ = false;
   std::string initError_;
+  std::shared_ptr<engine::RecordingAudioBackend> audioRecording_;  // headless runs
   bool inited_ = false;
   bool shutDown_ = false;
 };

@@ -29,6 +29,9 @@ class AudioBackend {
   virtual void Update(VoiceId id, const VoiceParams& p) {}
   virtual void Stop(VoiceId id) = 0;
   virtual void StopAll() {}
+  // Output frames the device has taken so far (0 for backends without a device). Lets a test line
+  // up a recording of the output with what the game did.
+  virtual uint64_t framesPlayed() const { return 0; }
 };
 
 }  // namespace engine

@@ -207,6 +207,63 @@ AudioClipPtr AudioSynth::FailTone() {
   return b.Done("fail");
 }
 
+AudioClipPtr AudioSynth::CountdownBeep() {
+  Buffer b(0.16);
+  for (size_t i = 0; i < b.n(); ++i) {
+    const double t = Buffer::T(i);
+    const double sq = std::sin(2 * kPi * 660 * t) > 0 ? 1.0 : -1.0;
+    b.s[i] += static_cast<float>(0.5 * sq * std::min(1.0, t / 0.003) * std::exp(-9 * t));
+  }
+  b.Tone(0, 0.16, 1320, 0.2f, 14);
+  return b.Done("countdown", 0.6f);
+}
+
+AudioClipPtr AudioSynth::GoBeep() {
+  Buffer b(0.45);
+  for (size_t i = 0; i < b.n(); ++i) {
+    const double t = Buffer::T(i);
+    const double sq = std::sin(2 * kPi * 990 * t) > 0 ? 1.0 : -1.0;
+    b.s[i] += static_cast<float>(0.45 * sq * std::min(1.0, t / 0.003) * std::exp(-4 * t));
+  }
+  b.Tone(0, 0.45, 1980, 0.25f, 6);
+  return b.Done("go", 0.7f);
+}
+
+AudioClipPtr AudioSynth::CoinTick() {
+  Buffer b(0.06);
+  b.Tone(0, 0.06, 2637, 0.7f, 60);
+  b.Tone(0, 0.06, 3951, 0.3f, 80);
+  return b.Done("coin_tick", 0.45f);
+}
+
+AudioClipPtr AudioSynth::VerdictSting(int level) {
+  level = std::clamp(level, 0, 2);
+  static const char* const kNames[] = {"verdict_best", "verdict_good", "verdict_ok"};
+  const int steps = 4 - level;  // the better the verdict, the higher the run climbs
+  Buffer b(0.18 + 0.07 * steps);
+  const int notes[] = {3, 7, 10, 15};
+  for (int i = 0; i < steps; ++i) b.Tone(i * 0.07, 0.3, Note(notes[i] + 12), 0.45f, 9, 2);
+  return b.Done(kNames[level], 0.75f);
+}
+
+AudioClipPtr AudioSynth::ChainStrainLoop() {
+  // Partials with whole cycles in half a second; the creak is a rubbing pulse at 12 Hz (6 cycles).
+  Buffer b(0.5);
+  const size_t n = b.n();
+  for (size_t i = 0; i < n; ++i) {
+    const double t = Buffer::T(i);
+    const double whine = 0.5 * std::sin(2 * kPi * 620 * t) + 0.3 * std::sin(2 * kPi * 934 * t + 0.7) +
+                         0.15 * std::sin(2 * kPi * 1466 * t + 1.3);
+    const double pulse = std::pow(0.5 + 0.5 * std::sin(2 * kPi * 12 * t), 3.0);
+    const double grit = Noise(static_cast<uint32_t>(i % 1102), 9) * 0.35 * pulse;
+    b.s[i] = static_cast<float>((0.55 + 0.45 * pulse) * whine + grit);
+  }
+  float m = 0;
+  for (float v : b.s) m = std::max(m, std::fabs(v));
+  for (float& v : b.s) v *= 0.7f / m;
+  return AudioClip::FromSamples("chain_strain", std::move(b.s), kRate, 1);
+}
+
 AudioClipPtr AudioSynth::EngineLoop() {
   // Every partial completes whole cycles in one second, and the rumble repeats with the loop.
   Buffer b(1.0);

@@ -25,6 +25,14 @@ class AudioSynth {
   static AudioClipPtr WoodBreak();     // knocks and splinters
   static AudioClipPtr Whoosh();        // a sweeping air rush
   static AudioClipPtr FailTone();      // two falling tones
+  static AudioClipPtr CountdownBeep();  // a short square beep (3, 2, 1)
+  static AudioClipPtr GoBeep();         // the higher, longer beep of the start word
+  static AudioClipPtr CoinTick();       // a tiny bright tick for coins counting up
+  // A short rising sting for the tap meter's verdict: level 0 (best) to 2 (weakest).
+  static AudioClipPtr VerdictSting(int level);
+  // Half a second of metal under strain (a creaking whine) that loops without a click; play it
+  // with loop on and raise volume and pitch with the tension.
+  static AudioClipPtr ChainStrainLoop();
   // One second of engine hum that loops without a click; play it with loop on and set the
   // source's pitch from EnginePitch.
   static AudioClipPtr EngineLoop();

@@ -8,6 +8,7 @@ namespace engine {
 
 namespace {
 bool g_enabled = true;
+LogLevel g_consoleLevel = LogLevel::Info;
 
 std::map<int, Debug::ChannelListener>& Listeners() {
   static std::map<int, Debug::ChannelListener> l;
@@ -44,8 +45,11 @@ void Debug::LogDataSafety(const std::string& msg) { Write(LogLevel::Warning, Log
 void Debug::Write(LogLevel level, const std::string& msg) { Write(level, LogChannel::Game, msg); }
 
 void Debug::Write(LogLevel level, LogChannel channel, const std::string& msg) {
-  if (g_enabled || channel == LogChannel::DataSafety) {
-    std::fprintf(stderr, "%s%s\n", Tag(level), msg.c_str());
+  const bool safety = channel == LogChannel::DataSafety;
+  if (g_enabled || safety) {
+    // Standard error gets the console level and up (data-safety lines always); the log file all.
+    if (safety || static_cast<int>(level) >= static_cast<int>(g_consoleLevel))
+      std::fprintf(stderr, "%s%s\n", Tag(level), msg.c_str());
     if (std::FILE* f = Sink().file) {
       const std::time_t now = std::time(nullptr);
       std::tm tm{};
@@ -62,6 +66,7 @@ void Debug::Write(LogLevel level, LogChannel channel, const std::string& msg) {
 
 void Debug::SetEnabled(bool on) { g_enabled = on; }
 bool Debug::IsEnabled() { return g_enabled; }
+void Debug::SetConsoleLevel(LogLevel least) { g_consoleLevel = least; }
 
 bool Debug::SetLogFile(const std::filesystem::path& file) {
   LogFileSink& sink = Sink();

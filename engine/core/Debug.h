@@ -29,6 +29,9 @@ class Debug {
 
   static void SetEnabled(bool on);
   static bool IsEnabled();
+  // The least level that reaches the console while enabled (Info unless set); listeners still
+  // receive everything.
+  static void SetConsoleLevel(LogLevel least);
 
   // Appends the log's output to `file` from now on (each line flushed at once, with its local time);
   // an empty path stops it. False (and nothing changes) when the file cannot be opened.

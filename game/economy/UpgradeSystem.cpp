@@ -91,8 +91,11 @@ void UpgradeSystem::SetDefaults(const std::string& defaultPrices) {
 
 int UpgradeSystem::UpdateUpgradePrice(int levelVal, int upgradeIndex) {
   if (levelVal >= kPriceTableEndLevel && Unlimited()) {
-    // A damaged save never makes an upgrade pay the player.
-    moneyVal = std::max(0, PrefKeys::UpgradePrice(upgradeIndex).Get());
+    const PrefKeys::Int stored = PrefKeys::UpgradePrice(upgradeIndex);
+    // Nothing stored (a save from before unlimited upgrades, or a level set by hand), or a damaged
+    // price: the table's last price grown once for every level from 20 on, as if each step had been
+    // bought, so an upgrade never becomes free and 0 is never stored as the next price.
+    moneyVal = stored.Exists() && stored.Get() > 0 ? stored.Get() : PriceWithoutStoredPrice(levelVal);
   } else if (goldUpgradeAmounts.empty()) {
     moneyVal = DefaultPrices()[static_cast<size_t>(std::clamp(levelVal - 1, 0, kPriceTableSize - 1))];
   } else if (levelVal >= kPriceTableEndLevel) {
@@ -103,6 +106,17 @@ int UpgradeSystem::UpdateUpgradePrice(int levelVal, int upgradeIndex) {
     moneyVal = goldUpgradeAmounts[static_cast<size_t>(k)];
   }
   return moneyVal;
+}
+
+int UpgradeSystem::PriceWithoutStoredPrice(int levelVal) const {
+  int price = goldUpgradeAmounts.empty() ? DefaultPrices().back() : goldUpgradeAmounts.back();
+  if (PriceFixAfter20()) return price;
+  for (int l = kPriceTableEndLevel; l <= levelVal; ++l) {
+    const int grown = GrownPrice(price);
+    if (grown == price) break;  // saturated (or a price too small to grow)
+    price = grown;
+  }
+  return price;
 }
 
 int UpgradeSystem::GrownPrice(int price) {

@@ -110,6 +110,9 @@ class UpgradeSystem : public engine::Component {
   // Item of the earning list ("10*25*50") for a new earning level: item 0 up to level 5, item 1
   // for 6 to 10, item 2 above; a missing or bad item falls back to the default list's.
   static int EarningStep(const std::string& earnList, int newLevel);
+  // The price at level levelVal (20 or more, unlimited upgrades) when none is stored: the table's
+  // last price, grown by GrownPrice once per level from 20 on unless prices stay fixed after 20.
+  int PriceWithoutStoredPrice(int levelVal) const;
   // 20 % more, cut down to a whole hundred (30000 -> 36000), saturating instead of overflowing.
   static int GrownPrice(int price);
 

@@ -5,6 +5,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/locale/Localization.h"
 #include "engine/render/TextMesh.h"
 #include "engine/time/Time.h"
 #include "game/match/ObjectTrackerSeams.h"
@@ -68,7 +69,7 @@ void BonusTapController::Verdict() {
   }
   if (!lastVerdict.empty() && text) {
     text->SetActive(true);
-    if (TextMesh* label = text->GetComponent<TextMesh>()) label->text = lastVerdict;
+    if (TextMesh* label = text->GetComponent<TextMesh>()) label->text = Localization::Get(lastVerdict);
   }
   if (event) {
     TavikGamesManager::vibrationType(event == &maxBonusEvent ? TavikGames::VibrateTypes::Success

@@ -18,6 +18,9 @@
 #include "game/economy/ThemeController.h"
 #include "game/economy/UpgradeSystem.h"
 #include "game/scene/UpgradePanelBuilder.h"
+#include "game/scene/UpgradeLinksWiring.h"
+#include "game/scene/SoundBuilder.h"
+#include "game/scene/LocaleSetup.h"
 #include "game/levels/BossFightManager.h"
 #include "game/levels/ToyCarLevelEndManager.h"
 #include "game/match/CameraController.h"
@@ -84,6 +87,7 @@ void GameScene::BuildStartup() { Make("Startup")->AddComponent<StartupLoader>();
 
 void GameScene::BuildGame() {
   // Services and configuration wake first: everything else reads them when it wakes.
+  LocaleSetup::LoadAndSelect();
   GameObject* rcObj = Make("RemoteConfigManager");
   auto* rc = rcObj->AddComponent<RemoteConfigManager>();
   rc->ApplySceneValues(RemoteConfigManager::SceneDefaults());
@@ -258,13 +262,10 @@ void GameScene::BuildGame() {
   ResultLinks::updateUpgradeButtonPrices = [](int i, bool mask) {
     if (UpgradeSystem::instance) UpgradeSystem::instance->UpdateUpgradeButtonPrices(i, mask);
   };
-  ResultLinks::playSound = [](const std::string& sound) {
-    SFXMenager* sfx = SFXMenager::instance.get();
-    if (!sfx) return;
-    if (sound == "coin_click") sfx->PlayCoinOnClickSound();
-    else if (sound == "success") sfx->PlaySuccessSound();
-    else if (sound == "tap") sfx->PlayTapSound();
-  };
+  SoundBuilder::Build();
+  LocaleSetup::Build(results ? results->levelCounterText.get() : nullptr);
+
+  UpgradeLinksWiring::Wire();
 
   // The match: road, loads, chains, finish lines and the car templates.
   swipe->AddComponent<SwipeManager>();
@@ -346,6 +347,16 @@ nlohmann::json GameStateReport() {
     j["gold"] = ui->ShownGold();
     j["reward"] = ui->_finishGoldAmount;
     j["multiplier"] = ui->_collectedGetMultiplier;
+    // The claim buttons on screen and the amount each one's label shows.
+    nlohmann::json claims = nlohmann::json::object();
+    for (const Ref<Button>* b : {&ui->buttonNext, &ui->buttonNextX3, &ui->_dynamicBarButton, &ui->buttonAgain,
+                                 &ui->buttonAgainX3}) {
+      GameObject* go = *b ? (*b)->gameObject() : nullptr;
+      if (!go || !go->activeInHierarchy() || go->transform()->childCount() == 0) continue;
+      if (const Text* label = go->transform()->GetChild(0)->gameObject()->GetComponent<Text>())
+        claims[go->name()] = label->text;
+    }
+    j["claimButtons"] = claims;
   }
   return j;
 }

@@ -131,7 +131,10 @@ void UIManager::SetLevelCounter(int number) {
   if (levelCounterLabel) {
     std::string word = "LEVEL";
     Localization::TryGet("Level", word);
-    levelCounterLabel->text = word + " " + std::to_string(number);
+    // Languages that put the number inside the words ("第 3 关") have a suffix too.
+    std::string suffix;
+    Localization::TryGet("Level_Suffix", suffix);
+    levelCounterLabel->text = word + " " + std::to_string(number) + (suffix.empty() ? "" : " " + suffix);
   }
 }
 
@@ -153,6 +156,7 @@ Routine UIManager::Countdown() {
   Transform* t = startCounterText ? startCounterText->gameObject()->transform() : nullptr;
   while (counter > 0) {
     PunchUIElement(t, 0.25f, 1.f, 10, 1.f);
+    ResultLinks::PlaySound("countdown");
     co_await WaitForSeconds(1.f);
     --counter;
     if (startCounterText) startCounterText->text = std::to_string(counter);
@@ -160,6 +164,7 @@ Routine UIManager::Countdown() {
   if (GameManager::IsRunnerMode() && ResultLinks::startRunnerRace) ResultLinks::startRunnerRace();
   const bool battle = IsBattleEventMode();
   if (startCounterText) startCounterText->text = battle ? "GO!" : pullString;
+  ResultLinks::PlaySound("go");
   if (t) {
     UIAnimations::PunchUIElement(t, 0.25f, 0.5f, 10, 1.f).OnComplete([t] { Tween::Scale(t, 0.f, 0.3f); });
   }
@@ -242,6 +247,7 @@ void UIManager::PanelFailOpen() {
   if (reveal) reveal->StartSystem();
   else BonusGoldsAnim(false);
   if (IsNeedleUsed()) _levelEndCor = StartCoroutine(LevelEndPanel(false));
+  ResultLinks::PlaySound("fail");
 }
 
 // ---- the reward ----
@@ -342,7 +348,10 @@ void UIManager::SuccessPanelButtons() {
   const bool special = GameManager::IsSpecialActive();
   if (!special) {
     if (IsNeedleUsed()) UIAnimations::ScaleIn(successPanelCounterObj);
-    GameObject* x = IsMultiplierBarUsed() ? Go(_dynamicBarButton) : Go(buttonNextX3);
+    // The bar's own claim button only with the bar on screen: where the needle is used as well it
+    // owns the multiplier (the bar stays hidden), and its claim is buttonNextX3, whose label it keeps.
+    const bool barShown = _dynamicRewardBar && _dynamicRewardBar->activeInHierarchy();
+    GameObject* x = barShown ? Go(_dynamicBarButton) : Go(buttonNextX3);
     if (x) {
       UIAnimations::ScaleIn(x);
       UIAnimations::AttentionPunch(x->transform());
@@ -367,7 +376,9 @@ Routine UIManager::LevelEndPanel(bool isSuccessPanel) {
     if (buttonNextXText) buttonNextXText->text = caption;
     if (buttonAgainXText) buttonAgainXText->text = caption;
     const std::string label = "+" + std::to_string(LevelRewards::ClampCoins(1LL * _finishGoldAmount * m));
+    // Every x-claim button carries the amount its claim pays, whichever of them is shown.
     SetClaimLabel(buttonNextX3, label);
+    SetClaimLabel(_dynamicBarButton, label);
     SetClaimLabel(buttonAgainX3, label);
     co_await WaitForSeconds(kNeedleStep);
   }

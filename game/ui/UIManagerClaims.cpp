@@ -311,6 +311,7 @@ void UIManager::StartCountUp(int target, float punchPower) {
   for (Text* t : {gameScoreText.get(), gameScoreTextInUpgradeScreen.get()})
     if (t) PunchUIElement(t->gameObject()->transform(), punchPower, kCountUpSeconds, 1, 1.f);
   auto write = [this](int v) {
+    if (gameScoreText && gameScoreText->text != std::to_string(v)) ResultLinks::PlaySound("coin_tick");
     if (gameScoreText) gameScoreText->text = std::to_string(v);
     if (gameScoreTextInUpgradeScreen && gameScoreText) gameScoreTextInUpgradeScreen->text = gameScoreText->text;
   };

@@ -42,7 +42,9 @@ SdlAudioBackend::~SdlAudioBackend() {
 
 void SdlAudioBackend::Callback(void* self, unsigned char* stream, int len) {
   auto* me = static_cast<SdlAudioBackend*>(self);
-  me->mixer_.Mix(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float) * 2));
+  const int frames = len / static_cast<int>(sizeof(float) * 2);
+  me->mixer_.Mix(reinterpret_cast<float*>(stream), frames);
+  me->frames_ += static_cast<uint64_t>(frames);
 }
 
 void SdlAudioBackend::Start(VoiceId id, const AudioClipPtr& clip, const VoiceParams& p, float offsetSeconds) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <memory>
 
 #include "engine/audio/AudioBackend.h"
@@ -18,12 +19,14 @@ class SdlAudioBackend : public AudioBackend {
   void Update(VoiceId id, const VoiceParams& p) override;
   void Stop(VoiceId id) override;
   void StopAll() override;
+  uint64_t framesPlayed() const override { return frames_.load(); }
 
  private:
   SdlAudioBackend(uint32_t device, int rate, int channels);
   static void Callback(void* self, unsigned char* stream, int len);
   uint32_t device_;
   VoiceMixer mixer_;
+  std::atomic<uint64_t> frames_{0};
 };
 
 }  // namespace engine

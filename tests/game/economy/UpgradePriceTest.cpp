@@ -27,10 +27,12 @@ TEST_F(UpgradePriceTest, PriceRulesByLevelAndSwitches) {
   } cases[] = {
       {1, false, -1, 100},  {2, false, -1, 300},   {19, false, -1, 30000}, {20, false, -1, 30000},
       {35, false, 9999, 30000}, {19, true, 5000, 30000}, {20, true, 36000, 36000}, {27, true, 51800, 51800},
-      // Unlimited upgrades with nothing stored read 0, as the rule says.
-      {24, true, -1, 0},
-      // A damaged save: a level below 1 prices as level 1, a negative stored price as 0.
-      {0, false, -1, 100}, {-4, false, -1, 100}, {22, true, -700, 0},
+      // Unlimited upgrades with nothing stored: the last table price grown once per level from 20
+      // (30000 -> 36000 at 20 ... 74500 at 24), never 0.
+      {20, true, -1, 36000}, {24, true, -1, 74500},
+      // A damaged save: a level below 1 prices as level 1, a stored price of 0 or below as if
+      // nothing were stored.
+      {0, false, -1, 100}, {-4, false, -1, 100}, {22, true, -700, 51800}, {21, true, 0, 43200},
   };
   for (const Case& c : cases) {
     rc->unlimitedUpgrade = c.unlimited;
@@ -72,6 +74,29 @@ TEST_F(UpgradePriceTest, FixedPriceAfterTwentyStoresThePricePaid) {
   EXPECT_EQ(Level(1), 21);
   EXPECT_EQ(Gold(), 0);
   EXPECT_EQ(PrefKeys::UpgradePrice(1).Get(), 30000);
+}
+
+TEST_F(UpgradePriceTest, UnlimitedUpgradePastTwentyWithoutStoredPriceIsNeverFree) {
+  struct Case {
+    bool fixed;
+    int paid, storedNext;
+  } cases[] = {{false, 74500, 89400}, {true, 30000, 30000}};
+  for (const Case& c : cases) {
+    rc->unlimitedUpgrade = true;
+    rc->isUpgradePriceFixAfter20 = c.fixed;
+    SetLevel(2, 24);
+    PrefKeys::UpgradePrice(2).Delete();
+    SetGold(200000);
+    upgrades->UpgradeCar(2);
+    EXPECT_EQ(Level(2), 25) << "fixed " << c.fixed;
+    EXPECT_EQ(Gold(), 200000 - c.paid) << "fixed " << c.fixed;
+    EXPECT_EQ(PrefKeys::UpgradePrice(2).Get(), c.storedNext) << "fixed " << c.fixed;
+    EXPECT_EQ(Price(2), std::to_string(c.storedNext));
+  }
+  // A level far past any real play saturates instead of looping or overflowing.
+  rc->isUpgradePriceFixAfter20 = false;
+  PrefKeys::UpgradePrice(0).Delete();
+  EXPECT_EQ(upgrades->UpdateUpgradePrice(INT_MAX, 0), INT_MAX);
 }
 
 TEST_F(UpgradePriceTest, WithoutUnlimitedUpgradesNoPriceIsStored) {

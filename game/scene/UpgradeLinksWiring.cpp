@@ -1,0 +1,39 @@
+#include "game/scene/UpgradeLinksWiring.h"
+
+#include "game/economy/UpgradeLinks.h"
+#include "game/match/TractionFightManager.h"
+#include "game/match/TractionSystemController.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+TractionSystemController* MatchPlayer() {
+  TractionFightManager* m = TractionFightManager::Instance.get();
+  return m ? m->activePlayerTractionSystem.get() : nullptr;
+}
+}  // namespace
+
+void UpgradeLinksWiring::Wire() {
+  UpgradeLinks::updateGoldText = [](bool animate) {
+    if (UIManager* ui = UIManager::Instance.get()) ui->UpdateGoldText(animate);
+  };
+  UpgradeLinks::upgradeChainVisuals = [] {
+    if (TractionFightManager* m = TractionFightManager::Instance.get()) m->UpgradeChainVisuals();
+  };
+  UpgradeLinks::setMatchVehicleUpgrades = [] {
+    TractionSystemController* player = MatchPlayer();
+    if (!player) return false;
+    player->SetVehicleUpgrades();
+    return true;
+  };
+  UpgradeLinks::setMatchCustomUpgrade = [](int upgrade) {
+    TractionSystemController* player = MatchPlayer();
+    if (!player) return false;
+    player->SetCustomUpgrade(upgrade);
+    return true;
+  };
+  // The garage's car stats and the boss fight's player car are not in this scene yet: their links
+  // stay unwired (the boss link then reads as "no vehicle yet").
+  UpgradeLinks::refreshCarStats = nullptr;
+  UpgradeLinks::setBossVehicleUpgrades = nullptr;
+  UpgradeLinks::setBossCustomVehicleUpgrades = nullptr;
+}
