@@ -37,6 +37,7 @@
 #include "game/ui/UIManager.h"
 #include "game/scene/StartScreenBuilder.h"
 #include "game/scene/EnvironmentBuilder.h"
+#include "game/scene/ProgressionMapBuilder.h"
 #include "game/economy/ThemeRules.h"
 #include "game/economy/maps/MapCommand.h"
 
@@ -279,6 +280,7 @@ void GameScene::BuildGame() {
   // nine-environment cycle (90 levels) keeps coming back.
   gm->maxAddedLevelCounter = 90;
   gm->maxRandomLevelPoint = 90;
+  ProgressionMapBuilder::Build(gm, mapProgression, uiProgression, uiEnvProgression);
 
   // The lenses sit on the followers (they move their own objects) and draw for their manager.
   StartScreenBuilder::Build(gm, canvas, gamePanel, startButton, startButtonText, tractionTracker->gameObject(),
