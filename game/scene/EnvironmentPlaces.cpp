@@ -303,13 +303,14 @@ void Forest(GameObject* env, EnvironmentPlaces::Parts& parts) {
     const float fx = side * 6.8f;
     for (float z = kNear; z < kFar; z += 3.f) b.Add(Shape::Box, C(140, 100, 60), {fx, 0.45f, z}, {0.14f, 0.9f, 0.14f}, {}, false);
     for (float y : {0.4f, 0.75f}) flat.Add(Shape::Box, C(160, 115, 70), {fx, y, 110.f}, {0.08f, 0.12f, 340.f}, {}, false);
-    for (float z = kNear; z < kFar; z += 4.f)
+    // Dense near the road, thinner further out; only the front row near the start casts shadows.
+    for (float z = kNear; z < kFar; z += 5.5f)
       for (int row = 0; row < 3; ++row) {
         const float x = side * (9.f + 7.f * static_cast<float>(row) + r.Range(0.f, 5.f)), zz = z + r.Range(-2.f, 2.f);
         const float h = r.Range(3.5f, 7.f);
         const bool pine = r.Next() < 0.5f;
         Tree(b, x, zz, h, C(110, 75, 45), pine ? r.Pick({C(40, 110, 55), C(50, 125, 60)}) : r.Pick({C(80, 160, 60), C(100, 170, 70), C(60, 140, 55)}),
-             pine, row == 0);
+             pine, row == 0 && z < 90.f);
       }
     for (float z = 0.f; z < 160.f; z += r.Range(8.f, 16.f)) {
       const float x = side * r.Range(7.4f, 9.f);
