@@ -537,10 +537,12 @@ CarModels::Look CarModels::LookFor(const std::string& name, int index, bool oppo
   if (!hit) hit = &cat[static_cast<size_t>(std::abs(index)) % cat.size()];
   Look l{hit->kind, hit->body, hit->accent, hit->front, hit->rear};
   if (opponent) {
-    // The opponents share one scheme: red bodies with black trim, so they read at a glance.
-    const Color reds[3] = {C(210, 35, 35), C(180, 25, 30), C(230, 60, 40)};
-    l.body = reds[static_cast<size_t>(std::abs(index)) % 3];
-    l.accent = C(25, 25, 28);
+    // Each opponent has a paint of its own (never the player's green), with dark trim so it
+    // still reads as the rival at a glance.
+    const Color paints[10] = {C(210, 35, 35), C(40, 90, 210), C(245, 150, 20), C(130, 50, 180), C(235, 235, 240),
+                              C(30, 30, 34),  C(250, 205, 30), C(20, 150, 170), C(230, 80, 150), C(150, 90, 50)};
+    l.body = paints[static_cast<size_t>(std::abs(index) * 3 + std::abs(index) / 10) % 10];
+    l.accent = l.body.r + l.body.g + l.body.b < 0.4f ? C(230, 40, 40) : C(25, 25, 28);
   }
   return l;
 }

@@ -39,6 +39,10 @@
 #include "game/ui/ResultLinks.h"
 #include "game/ui/UIManager.h"
 #include "game/scene/StartScreenBuilder.h"
+#include "game/scene/EnvironmentBuilder.h"
+#include "game/scene/ProgressionMapBuilder.h"
+#include "game/economy/ThemeRules.h"
+#include "game/economy/maps/MapCommand.h"
 
 using namespace engine;
 
@@ -270,6 +274,14 @@ void GameScene::BuildGame() {
   // The match: road, loads, chains, finish lines and the car templates.
   swipe->AddComponent<SwipeManager>();
   MatchTemplates::Build(tractionFight, gm);
+  // The environments, their road variants and obstacles, and the progression displays.
+  Transform* road = tractionRaceManager->transform()->Find("road");
+  EnvironmentBuilder::Build(theme, road ? road->gameObject() : nullptr, tractionFinishLine);
+  // Past the fixed levels the design index is drawn from 20..89, so every place of the default
+  // nine-environment cycle (90 levels) keeps coming back.
+  gm->maxAddedLevelCounter = 90;
+  gm->maxRandomLevelPoint = 90;
+  ProgressionMapBuilder::Build(gm, mapProgression, uiProgression, uiEnvProgression);
 
   // The lenses sit on the followers (they move their own objects) and draw for their manager.
   StartScreenBuilder::Build(gm, canvas, gamePanel, startButton, startButtonText, tractionTracker->gameObject(),
@@ -324,6 +336,19 @@ nlohmann::json GameStateReport() {
       if (*r && (*r)->activeInHierarchy()) visible.push_back((*r)->name());
   }
   j["visible"] = visible;
+  // The environment shown and the obstacle layout it placed.
+  if (const ThemeController* theme = ThemeController::Instance.get()) {
+    const int f = theme->ActiveFixedIndex();
+    j["environment"] = f >= 0 ? ThemeRules::EnvironmentName(f) : "";
+    j["activeTheme"] = theme->activeTheme;
+    j["mapType"] = GameManager::MapTypeName(GameManager::currentMapType);
+    GameObject* env = theme->ActiveThemeObject();
+    MapCommand* map = env ? env->GetComponent<MapCommand>() : nullptr;
+    j["obstacleLayout"] = map && map->placedLayout >= 0 ? map->placedLayoutName : "";
+    j["holeRoad"] = theme->holeRoadShown;
+    j["bridgeRoad"] = theme->bridgeRoadShown;
+    j["mudRoad"] = theme->mudRoadShown;
+  }
   // The match: chain strain, the bonus stage and the last bonus line crossed.
   if (const TractionFightManager* tfm = TractionFightManager::Instance.get()) {
     j["isTractionStarted"] = tfm->isTractionStarted;

@@ -108,6 +108,14 @@ GameObject* CarBody(Transform* parent, const json& c, bool player) {
   return car;
 }
 
+// The car's relay for the holes of the hole road: a sensor under the hull that reports the hole
+// sensors it meets to the car's own handler.
+void HoleSensor(GameObject* car, CollidableObject::Handler onHole) {
+  GameObject* s = Make("holeSensor", car, {0.f, -0.2f, 0.f});
+  MatchCollider::AddBox(s, {0.8f, 0.4f, 1.2f}, {}, true);
+  s->AddComponent<CollidableObject>()->triggerEnterEvent.push_back(std::move(onHole));
+}
+
 // The model's sizes (the hull's) for the looks.
 struct CarSize {
   float len, wid, hei, wheel;
@@ -148,6 +156,9 @@ GameObject* BuildPlayerCar(Transform* parent, const json& c, int index) {
     t->accessoryObjects.push_back(set);
   }
   car->AddComponent<WheelTrack>();
+  HoleSensor(car, [owner = Ref<TractionSystemController>(t)](CollidableObject* co) {
+    if (owner) owner->HoleDetection(co);
+  });
   // The post-finish tap meter above the car, hidden until the bonus stage shows it. The verdict
   // label hangs on the car itself: it stays up after the meter closes.
   const json& bm = MatchTemplates::Data().value("bonusMeter", json::object());
@@ -198,6 +209,9 @@ GameObject* BuildAICar(Transform* parent, const json& c, int index) {
   pair("free", lo, hi);
   ai->freeTimeMin = lo;
   ai->freeTimeMax = hi;
+  HoleSensor(car, [owner = Ref<AI_TractionSystem>(ai)](CollidableObject* co) {
+    if (owner) owner->HoleDetection(co);
+  });
   const CarSize sz = SizeOf(c);
   CarModels::DressAICar(car, ai, c.value("name", std::string("AI")), index, sz.len, sz.wid, sz.hei, sz.wheel);
   return car;

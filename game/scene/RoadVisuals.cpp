@@ -25,16 +25,6 @@ Color C(int r, int g, int b) { return Color::FromRGBA8(r, g, b); }
 constexpr float kRoadHalfWidth = 4.5f;
 constexpr float kRoadStart = -160.f, kRoadEnd = 260.f;
 
-// The scenery's own generator: the game's seeded random sequence stays untouched.
-struct Lcg {
-  uint32_t s;
-  float Next() {
-    s = s * 1664525u + 1013904223u;
-    return static_cast<float>(s >> 8) / 16777216.f;
-  }
-  float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
-};
-
 InstancedRenderer* Instanced(GameObject* parent, const std::string& name, Shape s, Color c, float smoothness = 0.3f, bool shadows = true) {
   GameObject* g = VisualKit::Node(parent, name);
   auto* ir = g->AddComponent<InstancedRenderer>();
@@ -96,7 +86,6 @@ GameObject* RoadVisuals::BuildRoad(GameObject* lines) {
                   {}, false);
   VisualKit::Part(root, "shoulderR", Shape::Box, {kRoadHalfWidth + 0.35f, -0.02f, mid}, {0.7f, 0.04f, len}, VisualKit::Mat(C(185, 175, 150), 0.1f),
                   {}, false);
-  VisualKit::Part(root, "grass", Shape::Plane, {0, -0.04f, mid}, {260.f, 1.f, len}, VisualKit::Mat(C(96, 178, 82), 0.05f), {}, false);
 
   // Lane lines: solid edges and dashed lanes.
   GameObject* lineRoot = lines ? lines : root;
@@ -105,38 +94,6 @@ GameObject* RoadVisuals::BuildRoad(GameObject* lines) {
   for (float z = kRoadStart; z < kRoadEnd; z += 6.f)
     for (float x : {-1.55f, 1.55f}) paint->Add({x, 0.015f, z}, Quaternion::identity(), {0.15f, 0.01f, 2.6f});
 
-  // Roadside props: trees in loose rows, fences along the shoulders, cones here and there.
-  Lcg rng{20240611u};
-  InstancedRenderer* trunks = Instanced(root, "treeTrunks", Shape::Cylinder, C(115, 80, 50), 0.1f);
-  InstancedRenderer* crowns = Instanced(root, "treeCrowns", Shape::Cone, C(52, 140, 60), 0.1f);
-  InstancedRenderer* crownsLight = Instanced(root, "treeCrownsLight", Shape::Sphere, C(90, 170, 70), 0.1f);
-  for (float z = kRoadStart; z < kRoadEnd; z += 7.f)
-    for (float side : {-1.f, 1.f}) {
-      for (int row = 0; row < 2; ++row) {
-        const float x = side * (9.f + 9.f * static_cast<float>(row) + rng.Range(0.f, 5.f));
-        const float zz = z + rng.Range(-2.5f, 2.5f);
-        const float h = rng.Range(2.4f, 4.2f);
-        trunks->Add({x, 0.6f, zz}, Quaternion::identity(), {0.35f, 1.2f, 0.35f});
-        if (rng.Next() < 0.6f) crowns->Add({x, 1.2f + 0.5f * h, zz}, Quaternion::identity(), {0.55f * h, h, 0.55f * h});
-        else crownsLight->Add({x, 1.1f + 0.45f * h, zz}, Quaternion::identity(), {0.7f * h, 0.8f * h, 0.7f * h});
-      }
-    }
-  InstancedRenderer* posts = Instanced(root, "fencePosts", Shape::Box, C(235, 235, 230), 0.2f, false);
-  InstancedRenderer* rails = Instanced(root, "fenceRails", Shape::Box, C(200, 60, 50), 0.2f, false);
-  for (float side : {-1.f, 1.f}) {
-    const float x = side * (kRoadHalfWidth + 1.3f);
-    for (float z = kRoadStart; z < kRoadEnd; z += 3.f) posts->Add({x, 0.4f, z}, Quaternion::identity(), {0.1f, 0.8f, 0.1f});
-    for (float y : {0.45f, 0.72f}) rails->Add({x, y, mid}, Quaternion::identity(), {0.06f, 0.1f, len});
-  }
-  InstancedRenderer* cones = Instanced(root, "cones", Shape::Cone, C(255, 120, 20), 0.3f, false);
-  InstancedRenderer* coneBands = Instanced(root, "coneBands", Shape::Cylinder, C(245, 245, 245), 0.3f, false);
-  for (float z = kRoadStart + 5.f; z < kRoadEnd; z += 11.f)
-    for (float side : {-1.f, 1.f}) {
-      if (rng.Next() < 0.35f) continue;
-      const float x = side * (kRoadHalfWidth + 0.45f), zz = z + rng.Range(-1.f, 1.f);
-      cones->Add({x, 0.3f, zz}, Quaternion::identity(), {0.4f, 0.6f, 0.4f});
-      coneBands->Add({x, 0.33f, zz}, Quaternion::identity(), {0.24f, 0.08f, 0.24f});
-    }
   return root;
 }
 

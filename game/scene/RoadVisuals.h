@@ -3,12 +3,12 @@
 
 class BonusTapController;
 
-// The looks of the match's surroundings: the road with its lane lines, grass and roadside props
-// (instanced trees, cones and fences), the finish line with its checkered band and arch, the
+// The looks of the match's surroundings: the road with its lane lines (each environment brings its
+// own ground and roadside, see EnvironmentPlaces), the finish line with its checkered band and arch, the
 // bonus lines with their multipliers, the chain warning icon, the tutorial finger and the tap hint.
 class RoadVisuals {
  public:
-  // The road, grass and props, as a scene-root object (shown on every level); the lane lines go
+  // The road and its shoulders, as a scene-root object (shown on every level); the lane lines go
   // under `lines` (the match's road-lines object) when given.
   static engine::GameObject* BuildRoad(engine::GameObject* lines);
   // A checkered band across the road; the player's finish also gets the arch and its flag.

@@ -84,14 +84,14 @@ TEST_F(GameManagerTest, LevelEndTutorialCoinRuleOnLaterLoads) {
 }
 
 TEST_F(GameManagerTest, DesignIndexDrawnPastTheDesignedLevels) {
-  // Scene values: maxAddedLevelCounter 60, random design range [20, 60).
+  // Scene values: maxAddedLevelCounter 90, random design range [20, 90) (the nine places' cycle).
   bool sawBoss = false, sawNormal = false;
   for (uint32_t seed = 1; seed <= 40; ++seed) {
     Random::InitState(seed);
-    GameManager* gm = LoadLevel(60);
-    EXPECT_EQ(gm->activeLevel, 60);
+    GameManager* gm = LoadLevel(90);
+    EXPECT_EQ(gm->activeLevel, 90);
     EXPECT_GE(gm->tmpActiveLevel, 20);
-    EXPECT_LT(gm->tmpActiveLevel, 60);
+    EXPECT_LT(gm->tmpActiveLevel, 90);
     const bool boss = (gm->tmpActiveLevel + 1) % 5 == 0;
     EXPECT_EQ(gm->isBossLevel, boss) << gm->tmpActiveLevel;
     // Boss levels play the match while the boss fight is not available.
@@ -104,7 +104,7 @@ TEST_F(GameManagerTest, DesignIndexDrawnPastTheDesignedLevels) {
   EXPECT_TRUE(sawBoss);
   EXPECT_TRUE(sawNormal);
   // Below the limit the design index is the level itself.
-  EXPECT_EQ(LoadLevel(59)->tmpActiveLevel, 59);
+  EXPECT_EQ(LoadLevel(89)->tmpActiveLevel, 89);
 }
 
 TEST_F(GameManagerTest, BossLevels) {

@@ -106,15 +106,17 @@ TEST_F(VisualsTest, EveryCarAndLoadTemplateBuildsItsModel) {
   }
   EXPECT_EQ(looks.size(), static_cast<size_t>(MatchTemplates::PlayerCarCount())) << "every car has its own model";
 
+  std::set<int> paints;
   for (int i = 0; i < MatchTemplates::AICarCount(); ++i) {
     SCOPED_TRACE("opponent " + std::to_string(i));
     GameObject* car = MatchTemplates::AICar(i).build(holder->transform());
     auto* ai = car->GetComponent<AI_TractionSystem>();
     ASSERT_TRUE(ai && ai->AI_Vehicle);
-    EXPECT_GE(Shown(ai->AI_Vehicle.get()).size(), 8u);
+    EXPECT_GE(Shown(ai->AI_Vehicle.get()).size(), 6u);  // the wedge truck is the plainest: six slabs
     const Color c = BodyColour(ai->AI_Vehicle.get());
-    EXPECT_GT(c.r, c.g + 0.4f) << "opponents are red";
+    paints.insert(static_cast<int>(c.r * 8) * 100 + static_cast<int>(c.g * 8) * 10 + static_cast<int>(c.b * 8));
   }
+  EXPECT_GE(paints.size(), 6u) << "opponents come in many paints";
   // Every load index the set-up can take, including 2 (gate-shared) and 35 (wrecking ball).
   ASSERT_GE(MatchTemplates::LoadCount(), 36);
   for (int i = 0; i < MatchTemplates::LoadCount(); ++i) {
@@ -225,14 +227,14 @@ TEST_F(MatchRenderTest, StartFrameShowsTheRoadAndBothCarsWhereTheyStand) {
   EXPECT_GT(count(Vector3{-3.f, 0.f, 20.f}, asphalt), 60) << "road ahead";
   auto grass = [](int r, int g, int b) { return g > r + 30 && g > b + 30; };
   EXPECT_GT(count(Vector3{-12.f, 0.f, 40.f}, grass), 40) << "grass beside the road";
-  // The player's car (the first car, a green tractor: the roof of its cab) and the red opponent
-  // (facing the camera: its hood).
+  // The player's car (the first car, a green tractor: the roof of its cab) and the opponent in its
+  // own strong paint (facing the camera: its hood).
   GameObject* player = TractionSystemController::Instance->gameObject();
   GameObject* ai = AI_TractionSystem::instance->gameObject();
   auto green = [](int r, int g, int b) { return g > r + 40 && g > b + 40; };
-  auto red = [](int r, int g, int b) { return r > g + 80 && r > b + 80; };
+  auto paint = [](int r, int g, int b) { return std::max({r, g, b}) - std::min({r, g, b}) > 70; };
   EXPECT_GT(count(player->transform()->TransformPoint({0.f, 1.7f, -1.1f}), green), 20) << "player car";
-  EXPECT_GT(count(ai->transform()->TransformPoint({0.f, 0.3f, 1.3f}), red), 20) << "opponent car";
+  EXPECT_GT(count(ai->transform()->TransformPoint({0.f, 0.3f, 1.3f}), paint), 20) << "opponent car";
 }
 
 // Pictures for people (only with CHAINTUG_SCREENSHOT_DIR): the strained chain and the tear, and
