@@ -16,7 +16,7 @@
 #include "game/economy/maps/Japan.h"
 #include "game/economy/maps/Railway.h"
 #include "game/economy/maps/Winter.h"
-#include "game/match/MatchCollider.h"
+#include "engine/physics/Collider.h"
 #include "game/match/MatchLayers.h"
 #include "game/match/MudSystem.h"
 #include "game/scene/EnvironmentLook.h"
@@ -86,7 +86,7 @@ void ChestDressing(GameObject* env) {
 // The ground of the match in stretches that leave room for every pit of the three hole roads;
 // the flat roads fill those gaps until a hole road replaces them.
 void LayRoadStretches(GameObject* road) {
-  if (auto* whole = road->GetComponent<MatchCollider>()) whole->SetEnabled(false);
+  if (auto* whole = road->GetComponent<Collider>()) whole->SetEnabled(false);
   std::vector<float> pits;
   for (int j = 0; j < 3; ++j)
     for (float z : EnvironmentBuilder::PitsOf(j)) pits.push_back(z);
@@ -98,7 +98,7 @@ void LayRoadStretches(GameObject* road) {
     if (b - a < 0.01f) return;
     GameObject* s = VisualKit::Node(road, "roadStretch[" + std::to_string(n++) + "]", {0.f, 0.f, 0.5f * (a + b)});
     s->SetLayer(MatchLayers::Ground);
-    MatchCollider::AddBox(s, {kRoadCollWidth, 1.f, b - a});
+    BoxCollider::Add(s, {kRoadCollWidth, 1.f, b - a});
   };
   for (float z : pits) {
     stretch(from, z - half);
@@ -113,7 +113,7 @@ GameObject* FlatRoad(GameObject* parent, GameObject* road, int j) {
   for (float z : EnvironmentBuilder::PitsOf(j)) {
     GameObject* s = VisualKit::Node(flat, "fill", {base.x, base.y, z});
     s->SetLayer(MatchLayers::Ground);
-    MatchCollider::AddBox(s, {kRoadCollWidth, 1.f, EnvironmentBuilder::kPitLength});
+    BoxCollider::Add(s, {kRoadCollWidth, 1.f, EnvironmentBuilder::kPitLength});
   }
   return flat;
 }
@@ -132,7 +132,7 @@ GameObject* HoleRoad(GameObject* parent, int j) {
     for (float side : {-1.f, 1.f}) {
       GameObject* s = VisualKit::Node(pit, side < 0 ? "inSlope" : "outSlope", {0, -0.5f * d - 0.1f, side * 0.5f * half}, {side < 0 ? slope : -slope, 0, 0});
       s->SetLayer(MatchLayers::Ground);
-      MatchCollider::AddBox(s, {kRoadCollWidth, 0.2f, slab});
+      BoxCollider::Add(s, {kRoadCollWidth, 0.2f, slab});
     }
     VisualKit::Part(pit, "mouth", Shape::Box, {0, 0.016f, 0}, {9.f, 0.01f, EnvironmentBuilder::kPitLength}, dark, {}, false);
     for (float side : {-1.f, 1.f})
@@ -142,12 +142,12 @@ GameObject* HoleRoad(GameObject* parent, int j) {
     GameObject* in = VisualKit::Node(pit, "HoleIN", {0, 0.6f, 0});
     in->SetTag("HoleIN");
     in->SetLayer(MatchLayers::Hazard);
-    MatchCollider::AddBox(in, {kRoadCollWidth, 1.2f, EnvironmentBuilder::kPitLength - 0.4f}, {}, true);
+    BoxCollider::Add(in, {kRoadCollWidth, 1.2f, EnvironmentBuilder::kPitLength - 0.4f}, {}, true);
     for (float side : {-1.f, 1.f}) {
       GameObject* out = VisualKit::Node(pit, "HoleOut", {0, 0.6f, side * (half + 2.2f)});
       out->SetTag("HoleOut");
       out->SetLayer(MatchLayers::Hazard);
-      MatchCollider::AddBox(out, {kRoadCollWidth, 1.2f, 0.6f}, {}, true);
+      BoxCollider::Add(out, {kRoadCollWidth, 1.2f, 0.6f}, {}, true);
     }
   }
   holes->SetActive(false);
@@ -161,7 +161,7 @@ GameObject* MudGround(GameObject* parent, int j) {
   GameObject* mud = VisualKit::Node(parent, "mudGrounds[" + std::to_string(j) + "]", {0, 0, mid});
   mud->SetLayer(MatchLayers::Ground);
   mud->SetTag("TrackableGround");
-  MatchCollider::AddBox(mud, {9.f, 0.06f, len}, {0, -0.01f, 0});
+  BoxCollider::Add(mud, {9.f, 0.06f, len}, {0, -0.01f, 0});
   mud->AddComponent<MudSystem>();
   VisualKit::Part(mud, "surface", Shape::Box, {0, 0.014f, 0}, {9.2f, 0.02f, len}, VisualKit::Mat(C(110, 78, 48), 0.25f), {}, false);
   PropBatch b(mud, "puddles");

@@ -112,7 +112,7 @@ GameObject* CarBody(Transform* parent, const json& c, bool player) {
 // sensors it meets to the car's own handler.
 void HoleSensor(GameObject* car, CollidableObject::Handler onHole) {
   GameObject* s = Make("holeSensor", car, {0.f, -0.2f, 0.f});
-  MatchCollider::AddBox(s, {0.8f, 0.4f, 1.2f}, {}, true);
+  BoxCollider::Add(s, {0.8f, 0.4f, 1.2f}, {}, true);
   s->AddComponent<CollidableObject>()->triggerEnterEvent.push_back(std::move(onHole));
 }
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Debug.h"
 #include "game/core/RemoteConfigManager.h"
-#include "game/match/MatchCollider.h"
+#include "engine/physics/Collider.h"
 #include "game/match/MatchLayers.h"
 #include "game/match/MovingRamp.h"
 #include "game/match/MovingTexture.h"
@@ -38,7 +38,7 @@ GameObject* Solid(GameObject* parent, const std::string& name, Shape s, const Ve
                   const Vector3& euler = {}) {
   GameObject* g = VisualKit::Part(parent, name, s, pos, size, VisualKit::Mat(c, 0.3f), euler);
   g->SetLayer(MatchLayers::Hazard);
-  MatchCollider::AddBox(g, size);  // shapes take world sizes: the object's scale does not reach them
+  BoxCollider::Add(g, size);  // shapes take world sizes: the object's scale does not reach them
   return g;
 }
 
@@ -139,7 +139,7 @@ std::vector<Ref<GameObject>> ObstacleBuilder::BuildObstacles(GameObject* parent)
         VisualKit::Part(stack, "tyre", Shape::Torus, {0, 0.15f + 0.28f * static_cast<float>(i), 0}, {1.6f, 1.6f, 1.6f},
                         VisualKit::Mat(i == 1 ? C(230, 40, 40) : C(30, 30, 32), 0.2f));
       stack->SetLayer(MatchLayers::Hazard);
-      MatchCollider::AddBox(stack, {0.9f, 0.9f, 0.9f}, {0, 0.45f, 0});
+      BoxCollider::Add(stack, {0.9f, 0.9f, 0.9f}, {0, 0.45f, 0});
     }
   out[7] = g;
   // 8: a cart patrolling along the verge (moving scenery).
@@ -200,7 +200,7 @@ std::vector<Ref<GameObject>> ObstacleBuilder::BuildObstacles(GameObject* parent)
     for (int i = 0; i < 3; ++i) {
       GameObject* b = VisualKit::Node(g, "barrel", {side * (3.4f + 0.15f * static_cast<float>(i)), 0.5f, -1.5f + 1.4f * static_cast<float>(i)});
       b->SetLayer(MatchLayers::Hazard);
-      MatchCollider::AddBox(b, {0.9f, 1.f, 0.9f});
+      BoxCollider::Add(b, {0.9f, 1.f, 0.9f});
       VisualKit::Part(b, "drum", Shape::Cylinder, {}, {0.9f, 1.f, 0.9f}, VisualKit::Mat(i % 2 ? C(40, 110, 200) : C(220, 60, 40), 0.5f));
       VisualKit::Part(b, "ring", Shape::Cylinder, {}, {0.93f, 0.08f, 0.93f}, VisualKit::Mat(C(230, 230, 230), 0.5f), {}, false);
     }
@@ -216,7 +216,7 @@ std::vector<Ref<GameObject>> ObstacleBuilder::BuildObstacles(GameObject* parent)
     VisualKit::Part(pivot, "cable", Shape::Box, {0, -3.f, 0}, {0.06f, 6.f, 0.06f}, VisualKit::Mat(C(40, 40, 40), 0.2f), {}, false);
     GameObject* ball = VisualKit::Part(pivot, "ball", Shape::Sphere, {0, -6.4f, 0}, {1.8f, 1.8f, 1.8f}, VisualKit::Mat(C(50, 50, 56), 0.6f));
     ball->SetLayer(MatchLayers::Hazard);
-    MatchCollider::AddSphere(ball, 0.9f);
+    SphereCollider::Add(ball, 0.9f);
     auto* swing = pivot->AddComponent<MovingRamp>();
     swing->_angle = 70.f;
     swing->_speed = 5.f;
