@@ -223,14 +223,14 @@ void RoadVisuals::DressBonusMeter(GameObject* meter, BonusTapController* tap) {
   }
   if (GameObject* verdict = tap->text.get()) {
     auto* t = verdict->AddComponent<TextMesh>();
-    t->characterSize = 0.5f;
+    t->characterSize = 0.3f;  // "FANTASTIC!" fits across the narrowest portrait screen
     t->color = C(255, 220, 60);
     t->outline = true;
     t->billboard = true;
     verdict->AddComponent<ShowBriefly>()->seconds = 1.8f;
     auto* pin = verdict->AddComponent<FaceCamera>();
     pin->pinToCamera = true;
-    pin->cameraOffset = {kMeterX, kMeterY + 0.85f, 6.f};  // over the meter, where the player looks
+    pin->cameraOffset = {0.f, kMeterY + 0.85f, 6.f};  // centred, just above where the meter stood
   }
 }
 
