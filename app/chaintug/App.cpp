@@ -242,6 +242,8 @@ ConsoleHooks App::MakeHooks() {
     return err.empty() ? "no active, interactable button named " + name : err;
   };
   h.find = [this](const std::string& n) { return Find(n); };
+  h.resize = [](int w, int hgt) { Screen::SetSize(w, hgt); };
+  h.safeArea = [](int l, int b, int r, int t) { Screen::SetSafeInsets({l, b, r, t}); };
   h.state = [this] { return State(); };
   h.quit = [] {
     Engine::Quit();
@@ -349,6 +351,17 @@ int App::RunWindow() {
     Shutdown();
     return 1;
   }
+  // Without a display the window would run offscreen with nobody to see or close it: only a
+  // script or a screenshot run may do that.
+  if (window.isOffscreen() && opt_.script.empty() && opt_.screenshot.empty()) {
+    std::cerr << "chaintug: no display found (DISPLAY and WAYLAND_DISPLAY are not set), so there is no window to "
+                 "play in.\n"
+                 "  Start it from a desktop session, or under a virtual display: xvfb-run chaintug\n"
+                 "  Without a window: chaintug --headless --script FILE, or chaintug --screenshot FILE --frames N\n";
+    window.Close();
+    Shutdown();
+    return 1;
+  }
   // The speakers, or silence with one warning where no audio device opens.
   AudioSystem::SetBackend(SdlAudioBackend::Create());
   // The simulated rewarded video and interstitial show as an overlay with a countdown.
@@ -371,6 +384,7 @@ int App::RunWindow() {
     hooks.screenshot = [&window](const std::string& file) -> std::string {
       return window.Screenshot(file) ? std::string() : "cannot write " + file;
     };
+    hooks.resize = [&window](int w, int h) { window.Resize(w, h); };
     const int status = RunScript(std::move(hooks));
     Engine::RemoveHook(reportKey);
     AudioSystem::SetBackend(nullptr);  // before SDL goes
@@ -379,6 +393,10 @@ int App::RunWindow() {
     return status;
   }
   StartGame();
+  // The start-up scene hands over to the game scene at the end of its first frame, and the game
+  // scene places its camera and labels at its own first frame: run those before anything is drawn,
+  // so the very first picture is the level's start view.
+  for (int i = 0; i < 4; ++i) Frame(opt_.frameDt);
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
   int frames = 0;

@@ -140,6 +140,19 @@ bool Console::Execute(const std::string& raw, std::ostream& out, std::ostream& e
     EnsureStarted();
     std::string e = h_.screenshot ? h_.screenshot(w[1]) : "screenshots need the window (run without --headless)";
     if (!e.empty()) return Fail(err, "screenshot " + w[1] + ": " + e);
+  } else if (cmd == "resize") {
+    long long wd, ht;
+    if (!want(2, 2) || !ParseWholeLong(w[1], wd) || !ParseWholeLong(w[2], ht) || wd < 64 || ht < 64 || wd > 8192 ||
+        ht > 8192)
+      return Fail(err, "usage: resize WIDTH HEIGHT (64 to 8192 pixels)");
+    if (h_.resize) h_.resize(static_cast<int>(wd), static_cast<int>(ht));
+  } else if (cmd == "safearea") {
+    long long v[4];
+    bool ok = want(4, 4);
+    for (int i = 0; ok && i < 4; ++i) ok = ParseWholeLong(w[i + 1], v[i]) && v[i] >= 0 && v[i] <= 4096;
+    if (!ok) return Fail(err, "usage: safearea LEFT BOTTOM RIGHT TOP (pixels)");
+    if (h_.safeArea)
+      h_.safeArea(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3]));
   } else if (cmd == "quit") {
     if (h_.quit) h_.quit();
     status_ = 0;

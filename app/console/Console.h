@@ -27,6 +27,8 @@ struct ConsoleHooks {
   std::function<nlohmann::ordered_json()> state;
   std::function<nlohmann::ordered_json(const std::string& name)> find;  // null json = not found
   std::function<std::string(const std::string& file)> screenshot;  // "" or why not; only with a window
+  std::function<void(int width, int height)> resize;             // the screen (or window) size in pixels
+  std::function<void(int left, int bottom, int right, int top)> safeArea;  // safe insets in pixels
   std::function<void()> quit;                                   // quit hooks
   // Launch conditions a recorded play sets before the first frame; each returns "" or an error.
   std::function<std::string(uint32_t seed)> seed;               // the random generator's seed

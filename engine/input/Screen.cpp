@@ -6,6 +6,8 @@ namespace {
 int g_w = 540, g_h = 960;
 float g_dpi = 160.f;
 bool g_full = false;
+SafeInsets g_safe;
+int NonNegative(int v) { return v > 0 ? v : 0; }
 }  // namespace
 
 int Screen::width() { return g_w; }
@@ -18,7 +20,12 @@ void Screen::SetSize(int w, int h) {
 }
 void Screen::SetDpi(float d) { g_dpi = d > 0 ? d : 160.f; }
 void Screen::SetFullScreenFlag(bool on) { g_full = on; }
+SafeInsets Screen::safeInsets() { return g_safe; }
+void Screen::SetSafeInsets(SafeInsets s) {
+  g_safe = {NonNegative(s.left), NonNegative(s.bottom), NonNegative(s.right), NonNegative(s.top)};
+}
 void Screen::Reset() {
+  g_safe = {};
   g_w = 540;
   g_h = 960;
   g_dpi = 160.f;

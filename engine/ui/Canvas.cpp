@@ -62,9 +62,17 @@ float Canvas::ScaleFor(Vector2 screen, Vector2 ref, float match) {
   return std::exp2(lw + (lh - lw) * std::clamp(match, 0.f, 1.f));
 }
 
+float Canvas::ScaleFor(Vector2 screen, Vector2 ref, float match, ScreenMatchMode mode) {
+  if (mode == ScreenMatchMode::Expand) {
+    if (ref.x <= 0 || ref.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.f;
+    return std::min(screen.x / ref.x, screen.y / ref.y);
+  }
+  return ScaleFor(screen, ref, match);
+}
+
 float Canvas::scaleFactor() const {
   return ScaleFor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}, referenceResolution,
-                  matchWidthOrHeight);
+                  matchWidthOrHeight, screenMatchMode);
 }
 
 Vector2 Canvas::sizeInUnits() const {

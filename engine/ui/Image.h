@@ -21,6 +21,7 @@ enum class IconId {
   Gift,
   Play,
   Chest,
+  Chain,  // three interlocked links, slanting up to the right
   Count
 };
 

@@ -1,4 +1,5 @@
 #include "engine/ui/UIInput.h"
+#include "engine/ui/SafeArea.h"
 
 #include <vector>
 
@@ -94,7 +95,9 @@ void UIInput::Process() {
 
 void UIInput::LayoutPass() {
   for (Canvas* c : Canvas::RootsInDrawOrder()) {
-    // Grids first (they set their children's anchors), then every element re-anchors.
+    // Safe areas first (they set their own anchors from the screen), grids next (they set their
+    // children's anchors), then every element re-anchors.
+    for (auto* a : c->gameObject()->GetComponentsInChildren<SafeArea>()) a->Apply();
     for (auto* g : c->gameObject()->GetComponentsInChildren<GridLayoutGroup>()) g->Apply();
     for (auto* rt : c->gameObject()->GetComponentsInChildren<RectTransform>()) rt->ApplyToTransform();
   }

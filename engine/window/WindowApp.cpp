@@ -186,6 +186,22 @@ void WindowApp::ToggleFullscreen() {
   UpdateSize();
 }
 
+void WindowApp::Resize(int width, int height) {
+  if (!window_ || width <= 0 || height <= 0) return;
+  SDL_SetWindowSize(W(window_), width, height);
+  UpdateSize();
+  // Some drivers report the new drawable size only with the next events: fall back to the asked size.
+  if (w_ != width || h_ != height) {
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(W(window_), &dw, &dh);
+    if (dw != width || dh != height) {
+      w_ = width;
+      h_ = height;
+      Screen::SetSize(width, height);
+    }
+  }
+}
+
 void WindowApp::Render() {
   if (!window_) return;
   renderer_->Render(w_, h_);

@@ -53,6 +53,8 @@ class WindowApp {
 
   void SetOverlay(GLRenderer::OverlayFn fn);
   void ToggleFullscreen();
+  // Resizes the window as a user dragging its corner would; Screen follows at once.
+  void Resize(int width, int height);
   bool isOpen() const { return window_ != nullptr; }
   bool isOffscreen() const { return offscreen_; }
   int width() const { return w_; }

@@ -43,6 +43,7 @@
 #include "game/scene/ProgressionMapBuilder.h"
 #include "game/economy/ThemeRules.h"
 #include "game/economy/maps/MapCommand.h"
+#include "game/scene/MatchHudBuilder.h"
 
 using namespace engine;
 
@@ -55,6 +56,10 @@ GameObject* Make(const std::string& name, GameObject* parent = nullptr, bool act
   if (!active) go->SetActive(false);
   return go;
 }
+
+// The match's resting and start view (anchor 0): where the camera stands and the point it looks at.
+const Vector3 kMatchViewFrom{0.f, 23.f, -13.f};
+const Vector3 kMatchViewAt{0.f, 0.f, 0.5f};
 
 // The chest key: a small pickup on the road.
 const Template& KeyTemplate() {
@@ -105,13 +110,15 @@ void GameScene::BuildGame() {
   // Camera anchors and finish lines.
   GameObject* anchors = Make("CameraAnchors");
   std::vector<Ref<GameObject>> tractionCamTs, bossCamTs;
-  // The match's start view: high behind the opponent's end, looking up the road over the pair.
-  // The other anchors look the same way from their own places.
+  // The match's start view: high over the opponent's end, looking steeply down the road at the
+  // pair's middle, so both cars, their loads and chains fill the picture between the HUD at the
+  // top and the bottom edge, and the player's car (up the road, towards its finish) is not dwarfed
+  // by the opponent's. The other anchors look the same way from their own places.
   for (int i = 0; i < 9; ++i) {
-    const Vector3 p = i == 0 ? Vector3{0.f, 10.f, -17.f}
+    const Vector3 p = i == 0 ? kMatchViewFrom
                              : Vector3{0.f, 6.f + 0.5f * static_cast<float>(i), -12.f - 2.f * static_cast<float>(i)};
     GameObject* a = Make("tractionCamTs[" + std::to_string(i) + "]", anchors, true, p);
-    a->transform()->SetRotation(Quaternion::LookRotation(i == 0 ? Vector3{0.f, 0.f, 1.f} - p : Vector3{0.f, -p.y, 18.f}));
+    a->transform()->SetRotation(Quaternion::LookRotation(i == 0 ? kMatchViewAt - p : Vector3{0.f, -p.y, 18.f}));
     tractionCamTs.emplace_back(a);
   }
   for (int i = 0; i < 3; ++i) {
@@ -286,6 +293,8 @@ void GameScene::BuildGame() {
   // The lenses sit on the followers (they move their own objects) and draw for their manager.
   StartScreenBuilder::Build(gm, canvas, gamePanel, startButton, startButtonText, tractionTracker->gameObject(),
                             bossTracker->gameObject());
+  // Every screen size: the HUD and the menus on the safe area, the match's signs and feedback.
+  MatchHudBuilder::Build(gm, results, tractionFight, canvas);
   auto switchFor = [](ObjectTracker* tracker, GameObject* manager) {
     auto* s = tracker->gameObject()->AddComponent<CameraSwitch>();
     s->cam = tracker->GetComponent<Camera>();

@@ -144,14 +144,18 @@ void RoadVisuals::DressBonusLine(GameObject* line, int multiplier) {
   }
 }
 
+// Where the meter sits in the camera's frame: right of the road, below the middle of the picture.
+constexpr float kMeterX = 0.95f, kMeterY = -1.25f;
+
 void RoadVisuals::DressBonusMeter(GameObject* meter, BonusTapController* tap) {
   if (!meter || !tap) return;
   using B = BonusTapController;
-  // Pinned in front of the camera, high in the picture: the finish arch and the cars never hide it.
+  // Pinned in front of the camera, low and to the side of the road: the finish arch never hides
+  // it and it never hides the cars, which run up the middle of the picture.
   auto* face = meter->AddComponent<FaceCamera>();
   face->pinToCamera = true;
-  face->cameraOffset = {0.f, 1.2f, 6.f};
-  meter->transform()->SetLocalScale(Vector3::one() * 0.62f);
+  face->cameraOffset = {kMeterX, kMeterY, 6.f};
+  meter->transform()->SetLocalScale(Vector3::one() * 0.48f);
   // The dial: a dark plate with a ring of ticks over the needle's range, coloured by the verdict
   // each stretch gives (green: FANTASTIC, yellow: NICE, red: NOT BAD). Nearer the camera is -z.
   GameObject* dial = VisualKit::Node(meter, "dial");
@@ -171,19 +175,19 @@ void RoadVisuals::DressBonusMeter(GameObject* meter, BonusTapController* tap) {
                     false);
   }
   if (GameObject* hint = tap->tapTapAnimObj.get()) {
-    TextMesh* t = Label(hint, "text", "TAP FAST!", {0, -0.35f, -0.1f}, 0.6f, C(255, 235, 70));
+    TextMesh* t = Label(hint, "text", "TAP FAST!", {0, -0.35f, -0.1f}, 0.5f, C(255, 235, 70));
     t->billboard = true;
   }
   if (GameObject* verdict = tap->text.get()) {
     auto* t = verdict->AddComponent<TextMesh>();
-    t->characterSize = 0.5f;
+    t->characterSize = 0.3f;  // "FANTASTIC!" fits across the narrowest portrait screen
     t->color = C(255, 220, 60);
     t->outline = true;
     t->billboard = true;
     verdict->AddComponent<ShowBriefly>()->seconds = 1.8f;
     auto* pin = verdict->AddComponent<FaceCamera>();
     pin->pinToCamera = true;
-    pin->cameraOffset = {0.f, 1.4f, 6.f};
+    pin->cameraOffset = {0.f, kMeterY + 0.85f, 6.f};  // centred, just above where the meter stood
   }
 }
 

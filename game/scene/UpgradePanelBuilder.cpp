@@ -93,7 +93,7 @@ struct Face {
   IconId icon;
 };
 constexpr Face kFaces[UpgradeSystem::kUpgradeCount] = {
-    {"STRENGTH", IconId::Arrow}, {"CHAIN", IconId::Lock}, {"EARNING", IconId::Coin}};
+    {"STRENGTH", IconId::Arrow}, {"CHAIN", IconId::Chain}, {"EARNING", IconId::Coin}};
 
 // A battery drawn from two rectangles, upright.
 GameObject* Battery(GameObject* parent, Vector2 pos) {

@@ -110,6 +110,20 @@ std::vector<Layer> LayersFor(IconId id) {
               {[](Vector2 p) { return Box(p, {0, -0.25f}, {0.78f, 0.44f}, 0.08f) || Box(p, {0, 0.3f}, {0.78f, 0.24f}, 0.22f); }, C(175, 100, 45)},
               {[](Vector2 p) { return Box(p, {0, 0.05f}, {0.85f, 0.07f}); }, C(255, 200, 60)},
               {[](Vector2 p) { return Box(p, {0, -0.02f}, {0.14f, 0.2f}, 0.05f); }, C(255, 215, 80)}};
+    case IconId::Chain: {
+      // Links along the diagonal: the middle one seen edge-on (a bar), the outer two as rounded rings.
+      auto ring = [](Vector2 p, Vector2 c, float r, float rIn) {
+        Vector2 q{(p.x - c.x + p.y - c.y) * 0.7071f, (p.y - c.y - p.x + c.x) * 0.7071f};  // 45 degrees
+        return Box(q, {0, 0}, {r, r * 0.62f}, r * 0.6f) && !Box(q, {0, 0}, {rIn, rIn * 0.4f}, rIn * 0.4f);
+      };
+      auto links = [ring](Vector2 p, float grow) {
+        return ring(p, {-0.5f, -0.5f}, 0.46f + grow, 0.24f - grow) || ring(p, {0.5f, 0.5f}, 0.46f + grow, 0.24f - grow) ||
+               Segment(p, {-0.22f, -0.22f}, {0.22f, 0.22f}, 0.13f + grow);
+      };
+      return {{[links](Vector2 p) { return links(p + Vector2{0.f, 0.05f}, 0.04f); }, C(90, 100, 115)},
+              {[links](Vector2 p) { return links(p, 0.f); }, C(215, 222, 232)},
+              {[](Vector2 p) { return Circle(p, {-0.62f, -0.3f}, 0.07f) || Circle(p, {0.38f, 0.7f}, 0.07f); }, C(255, 255, 255)}};
+    }
     default:
       return {};
   }

@@ -224,9 +224,9 @@ TEST_F(MatchRenderTest, StartFrameShowsTheRoadAndBothCarsWhereTheyStand) {
   };
   auto asphalt = [](int r, int g, int b) { return std::max({r, g, b}) - std::min({r, g, b}) < 30 && r > 40 && r < 150; };
   EXPECT_GT(count(Vector3{-3.f, 0.f, 0.f}, asphalt), 60) << "road beside the coupled loads";
-  EXPECT_GT(count(Vector3{-3.f, 0.f, 20.f}, asphalt), 60) << "road ahead";
+  EXPECT_GT(count(Vector3{-3.f, 0.f, 14.f}, asphalt), 60) << "road ahead";
   auto grass = [](int r, int g, int b) { return g > r + 30 && g > b + 30; };
-  EXPECT_GT(count(Vector3{-12.f, 0.f, 40.f}, grass), 40) << "grass beside the road";
+  EXPECT_GT(count(Vector3{-9.f, 0.f, 12.f}, grass), 40) << "grass beside the road";
   // The player's car (the first car, a green tractor: the roof of its cab) and the opponent in its
   // own strong paint (facing the camera: its hood).
   GameObject* player = TractionSystemController::Instance->gameObject();
