@@ -548,6 +548,29 @@ const std::vector<NamedLook>& Catalogue() {
   return v;
 }
 
+// The garage's display car: the body, four wheels without physics, and the given parts.
+void BuildDisplay(GameObject* root, const std::string& name, int index, float L, float W, float H, float r,
+                  const CarModels::PartLists& parts, const std::shared_ptr<Material>& silhouette) {
+  using Kind = CarModels::Kind;
+  const CarModels::Look look = CarModels::LookFor(name, index, false);
+  Body body(root, kCarGroundY, L, W, H, look);
+  BuildBody(body, look.kind);
+  const float tireWidth = look.kind == Kind::Monster || look.kind == Kind::Tractor ? 0.5f : 0.32f;
+  std::vector<GameObject*> spinNodes;
+  const char* wheelNames[4] = {"wheelFL", "wheelFR", "wheelRL", "wheelRR"};
+  const float wx[4] = {-1, 1, -1, 1}, wz[4] = {1, 1, -1, -1};
+  for (int i = 0; i < 4; ++i) {
+    GameObject* w = VisualKit::Node(root, wheelNames[i], {wx[i] * W * 0.45f, -0.3f, wz[i] * L * 0.33f});
+    GameObject* spin = nullptr;
+    Wheel(w, nullptr, i, i < 2 ? look.frontWheelR : look.rearWheelR, r, i < 2 && look.kind == Kind::Tractor ? 0.28f : tireWidth, look,
+          spin);
+    spinNodes.push_back(spin);
+  }
+  DressCosmetics(parts, body.a, kCarGroundY, look, spinNodes, tireWidth);
+  if (!silhouette) return;
+  for (MeshRenderer* mr : root->GetComponentsInChildren<MeshRenderer>(true)) mr->sharedMaterial = silhouette;
+}
+
 }  // namespace
 
 CarModels::Look CarModels::LookFor(const std::string& name, int index, bool opponent) {
@@ -588,24 +611,7 @@ void CarModels::DressPlayerCar(GameObject* car, TractionSystemController* t, con
 
 void CarModels::BuildDisplayCar(GameObject* root, const std::string& name, int index, float L, float W, float H, float r,
                                 const PartLists& parts, const std::shared_ptr<Material>& silhouette) {
-  if (!root) return;
-  const Look look = LookFor(name, index, false);
-  Body body(root, kCarGroundY, L, W, H, look);
-  BuildBody(body, look.kind);
-  const float tireWidth = look.kind == Kind::Monster || look.kind == Kind::Tractor ? 0.5f : 0.32f;
-  std::vector<GameObject*> spinNodes;
-  const char* wheelNames[4] = {"wheelFL", "wheelFR", "wheelRL", "wheelRR"};
-  const float wx[4] = {-1, 1, -1, 1}, wz[4] = {1, 1, -1, -1};
-  for (int i = 0; i < 4; ++i) {
-    GameObject* w = VisualKit::Node(root, wheelNames[i], {wx[i] * W * 0.45f, -0.3f, wz[i] * L * 0.33f});
-    GameObject* spin = nullptr;
-    Wheel(w, nullptr, i, i < 2 ? look.frontWheelR : look.rearWheelR, r,
-          i < 2 && look.kind == Kind::Tractor ? 0.28f : tireWidth, look, spin);
-    spinNodes.push_back(spin);
-  }
-  DressCosmetics(parts, body.a, kCarGroundY, look, spinNodes, tireWidth);
-  if (!silhouette) return;
-  for (MeshRenderer* mr : root->GetComponentsInChildren<MeshRenderer>(true)) mr->sharedMaterial = silhouette;
+  if (root) BuildDisplay(root, name, index, L, W, H, r, parts, silhouette);
 }
 
 void CarModels::DressAICar(GameObject* car, AI_TractionSystem* ai, const std::string& name, int index, float L, float W, float H, float r) {
