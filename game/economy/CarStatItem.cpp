@@ -33,6 +33,7 @@ void CarStatItem::GetStatsData() {
   }
   if (!locked) SetAdditionalStat();
   else if (Image* extra = At(_additionalStatBars, 1)) extra->SetFill(FillMethod::Horizontal, 0.f);
+  CheckSelected();
 }
 
 void CarStatItem::SetAdditionalStat() {

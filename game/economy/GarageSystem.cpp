@@ -173,6 +173,11 @@ void GarageSystem::ShopOpenEvent(int index) {
   TapSound();
   if (auto* analytics = GameServices::Get().analytics.get()) analytics->Event("Shop_Open", OneBasedLevel());
   isOpen = true;
+  for (auto& g : hiddenWhileOpen)
+    if (g && g->activeSelf()) {
+      g->SetActive(false);
+      hiddenByOpening_.push_back(g);
+    }
   SelectCustomizePanel(index);
   SelectClass(0);
   if (GameObject* cars = At(carClasses, _isCarScrollModeActive ? 2 : 0)) cars->SetActive(true);
@@ -197,6 +202,9 @@ void GarageSystem::BackFromGarage() {
 
 void GarageSystem::SetLoadObjects() {
   isOpen = false;
+  for (auto& g : hiddenByOpening_)
+    if (g) g->SetActive(true);
+  hiddenByOpening_.clear();
   if (garageSystemUI) garageSystemUI->SetActive(false);
   if (upgradeUI) upgradeUI->SetActive(true);
   if (platformObjects) platformObjects->SetActive(false);

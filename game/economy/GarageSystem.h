@@ -112,6 +112,9 @@ class GarageSystem : public engine::Component {
   engine::Ref<engine::GameObject> backButton, garageSystemUI, upgradeUI, platformObjects, tractionCamera, bossCamera,
       moneyPanel, _reminderTextBox, _colorPaletteObject, _legendRect;
   engine::Ref<engine::Text> _reminderText;
+  // Start-screen widgets that would show through the 3D view: hidden while the garage is open and
+  // shown again (those that were shown) when it closes.
+  std::vector<engine::Ref<engine::GameObject>> hiddenWhileOpen;
 
   // ---- state ----
   int activeSidePanel = 0;
@@ -247,5 +250,6 @@ class GarageSystem : public engine::Component {
   engine::Routine DrawRoutine(std::vector<engine::Ref<GarageMenuItem>> candidates, int panel);
   engine::Ref<CarPlatform> platform_;
   int lastLegendSpoiler_ = 0, lastLegendCosmetic_ = 0;
+  std::vector<engine::Ref<engine::GameObject>> hiddenByOpening_;
   uint64_t drawRoutine_ = 0;
 };

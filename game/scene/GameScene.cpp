@@ -289,6 +289,9 @@ void GameScene::BuildGame() {
   garageSystem->tractionCamera = tractionCamera;
   garageSystem->bossCamera = bossCamera;
   garageSystem->moneyPanel = moneyPanel;
+  garageSystem->hiddenWhileOpen = {garageButton, mapButton, dailyRewardObject, challangesButton, valentinesButton,
+                                   uiProgression, moneyPanel, startButton};
+  if (results) garageSystem->hiddenWhileOpen.emplace_back(results->levelCounterText);
   garageObj->SetActive(true);
   UpgradeLinks::refreshCarStats = [] {
     if (GarageSystem::Instance) GarageSystem::Instance->RefreshCarStats();

@@ -24,6 +24,7 @@
 #include "game/economy/ItemPool.h"
 #include "game/scene/CarModels.h"
 #include "game/scene/FitGridCells.h"
+#include "game/scene/GarageScreenLayout.h"
 #include "game/scene/MatchTemplates.h"
 
 using namespace engine;
@@ -76,6 +77,15 @@ Text* Label(const std::string& name, GameObject* parent, Vector2 pos, Vector2 si
   return t;
 }
 
+// A place given by anchors and the offsets of the rectangle's corners from them.
+GarageScreenLayout::Place Corners(RectTransform* rt, Vector2 mn, Vector2 mx, Vector2 offMin, Vector2 offMax) {
+  return {rt, mn, mx, kCenter, {(offMin.x + offMax.x) * 0.5f, (offMin.y + offMax.y) * 0.5f},
+          {offMax.x - offMin.x, offMax.y - offMin.y}};
+}
+GarageScreenLayout::Place At(RectTransform* rt, Vector2 anchor, Vector2 pos, Vector2 size) {
+  return {rt, anchor, anchor, kCenter, pos, size};
+}
+
 Button* Clickable(GameObject* go, std::function<void()> fn) {
   auto* b = go->AddComponent<Button>();
   b->onClick.Add(std::move(fn));
@@ -89,6 +99,7 @@ GameObject* List(const std::string& name, GameObject* parent, bool active) {
   grid->spacing = {14.f, 14.f};
   grid->padding = {16.f, 16.f, 16.f, 16.f};
   grid->childAlignment = TextAnchor::UpperCenter;
+  grid->cellSize = {FitGridCells::kCell, FitGridCells::kCell};
   rt->gameObject()->AddComponent<FitGridCells>();
   if (!active) rt->gameObject()->SetActive(false);
   return rt->gameObject();
@@ -172,7 +183,7 @@ GameObject* CellFrame(const std::string& name, GameObject* parent, const CellLoo
   Icon("lockIcon", lockBg->gameObject(), {0.f, 6.f}, {70.f, 70.f}, IconId::Lock);
   lock = lockBg->gameObject();
   lock->SetActive(false);
-  Image* edge = Fill("edgeObject", cell, Color{0, 0, 0, 0}, 26.f);
+  Image* edge = Fill("edgeObject", cell, Color{1.f, 0.8f, 0.1f, 0.5f}, 26.f);
   edge->outlineWidth = 9.f;
   edge->outlineColor = kGold;
   frame = edge->gameObject();
@@ -262,6 +273,7 @@ Button* TabButton(const std::string& name, GameObject* parent, Vector2 anchorMin
   image->gradient = 0.15f;
   Text* t = Label(name + "Text", rt->gameObject(), {0, 0}, {150.f, 60.f}, label, 30.f);
   t->rectTransform()->Stretch();
+  t->wrap = false;
   return rt->gameObject()->AddComponent<Button>();
 }
 
@@ -295,14 +307,13 @@ void GarageScreenBuilder::Build(GarageSystem* garage, const Options& o) {
     if (G) G->BackFromGarage();
   });
   g.backButton = back->gameObject();
-  Label("garageTitle", top->gameObject(), {0, 0}, {360.f, 90.f}, "GARAGE", 64.f);
   RectTransform* coins = UI::CreateRect("garageCoins", top->gameObject(), {1, 0.5f}, {1, 0.5f}, {-190.f, 0.f}, {280.f, 90.f});
   Fill("garageCoinsBG", coins->gameObject(), Color{0, 0, 0, 0.45f}, 44.f);
   Icon("garageCoinIcon", coins->gameObject(), {-96.f, 0.f}, {64.f, 64.f}, IconId::Coin);
   Text* balance = Label("garageCoinText", coins->gameObject(), {30.f, 0.f}, {190.f, 76.f}, "0", 50.f, kGold);
   balance->gameObject()->AddComponent<CoinBalanceText>();
   Image* free = UI::CreateImage("rewardVideoButton", top->gameObject(), {0, 0}, {190.f, 90.f}, kGreen, 30.f);
-  free->rectTransform()->Set({1, 0.5f}, {1, 0.5f}, kCenter, {-450.f, 0.f}, {190.f, 90.f});
+  free->rectTransform()->Set({0, 0.5f}, {0, 0.5f}, kCenter, {280.f, 0.f}, {190.f, 90.f});
   Icon("rewardVideoIcon", free->gameObject(), {-56.f, 0.f}, {58.f, 50.f}, IconId::Video);
   g.rareRewardText = Label(field("rareRewardText", "newRareRewardText"), free->gameObject(), {30.f, 0.f}, {110.f, 70.f}, "+0", 40.f);
   Clickable(free->gameObject(), [G] {
@@ -333,7 +344,7 @@ void GarageScreenBuilder::Build(GarageSystem* garage, const Options& o) {
       G->SelectCustomizePanel(opens);
     });
     g.sideButtons[static_cast<size_t>(t.index)] = b->gameObject();
-    Image* sel = Fill("tabSelected", b->gameObject(), Color{0, 0, 0, 0}, 20.f);
+    Image* sel = Fill("tabSelected", b->gameObject(), Color{1.f, 0.8f, 0.1f, 0.22f}, 20.f);
     sel->outlineWidth = 6.f;
     sel->outlineColor = kGold;
     sel->gameObject()->SetActive(t.index == 0);
@@ -436,7 +447,7 @@ void GarageScreenBuilder::Build(GarageSystem* garage, const Options& o) {
   g.carClasses = {carsPanel, carsPanel, carsPanel};
 
   // The card and name of the car on the platform, and the arrows, over the 3D view.
-  RectTransform* card = UI::CreateRect("carStatsCard", carsPanel, {0, 1}, {0, 1}, {220.f, 250.f}, {400.f, 230.f});
+  RectTransform* card = UI::CreateRect("carStatsCard", carsPanel, {1, 1}, {1, 1}, {-215.f, 205.f}, {400.f, 230.f});
   Fill("cardBG", card->gameObject(), Color{0, 0, 0, 0.45f}, 26.f);
   auto* stats = card->gameObject()->AddComponent<CarStatItem>();
   for (int k = 0; k < 3; ++k) {
@@ -457,14 +468,14 @@ void GarageScreenBuilder::Build(GarageSystem* garage, const Options& o) {
   selected->raycastTarget = false;
   stats->_selectedBarImage.emplace_back(selected->gameObject());
   g._shownCarStats = stats;
-  RectTransform* nameBox = UI::CreateRect("carNameBox", carsPanel, {0.5f, 1}, {0.5f, 1}, {0.f, 60.f}, {600.f, 80.f});
+  RectTransform* nameBox = UI::CreateRect("carNameBox", carsPanel, {0, 1}, {0, 1}, {230.f, 50.f}, {440.f, 80.f});
   g._shownCarName = Label("_shownCarName", nameBox->gameObject(), {0, 0}, {600.f, 80.f}, "", 56.f);
   g.lockedSystem = Icon("lockedSystem", nameBox->gameObject(), {-250.f, 0.f}, {60.f, 60.f}, IconId::Lock)->gameObject();
   g.lockedSystem->SetActive(false);
   g.unlockedSystem = UI::CreateRect("unlockedSystem", nameBox->gameObject(), kCenter, kCenter, {0, 0}, {1, 1})->gameObject();
   for (int k = 0; k < 2; ++k) {
     RectTransform* a = UI::CreateRect(Indexed("changeCarButtons", k), carsPanel, {k == 0 ? 0.f : 1.f, 1.f},
-                                      {k == 0 ? 0.f : 1.f, 1.f}, {k == 0 ? 70.f : -70.f, 330.f}, {100.f, 100.f});
+                                      {k == 0 ? 0.f : 1.f, 1.f}, {k == 0 ? 70.f : -70.f, 400.f}, {100.f, 100.f});
     Image* img = a->gameObject()->AddComponent<Image>();
     img->color = Color{0, 0, 0, 0.35f};
     img->shape = ImageShape::Circle;
@@ -475,6 +486,40 @@ void GarageScreenBuilder::Build(GarageSystem* garage, const Options& o) {
       if (G) G->ChangeCar(dir);
     });
   }
+
+  // Portrait: the lists along the bottom. Landscape: the lists on the right half, the car and its
+  // card on the left.
+  auto* layout = screen->AddComponent<GarageScreenLayout>();
+  auto rectOf = [](GameObject* go) { return go->GetComponent<RectTransform>(); };
+  RectTransform* arrowL = rectOf(carsPanel->transform()->Find("changeCarButtons[0]")->gameObject());
+  RectTransform* arrowR = rectOf(carsPanel->transform()->Find("changeCarButtons[1]")->gameObject());
+  RectTransform* reminderRect = rectOf(reminder->gameObject());
+  layout->portrait = {
+      Corners(top, {0, 1}, {1, 1}, {0.f, -150.f}, {0.f, 0.f}),
+      Corners(tabRow, {0, 1}, {1, 1}, {8.f, -250.f}, {-8.f, -154.f}),
+      Corners(classRow, {0.2f, 1}, {0.8f, 1}, {0.f, -340.f}, {0.f, -258.f}),
+      At(reminderRect, {0.5f, 1}, {0.f, -372.f}, {620.f, 56.f}),
+      Corners(bottom, {0, 0}, {1, 0.42f}, {0.f, 0.f}, {0.f, 0.f}),
+      Corners(lists, {0, 0}, {1, 1}, {10.f, 150.f}, {-10.f, -10.f}),
+      Corners(panels, {0, 0}, {1, 0}, {0.f, 8.f}, {0.f, 144.f}),
+      At(card, {1, 1}, {-215.f, 205.f}, {400.f, 230.f}),
+      At(nameBox, {0, 1}, {230.f, 50.f}, {440.f, 80.f}),
+      At(arrowL, {0, 1}, {70.f, 400.f}, {100.f, 100.f}),
+      At(arrowR, {1, 1}, {-70.f, 400.f}, {100.f, 100.f}),
+  };
+  layout->landscape = {
+      Corners(top, {0, 1}, {1, 1}, {0.f, -112.f}, {0.f, 0.f}),
+      Corners(tabRow, {0, 1}, {1, 1}, {8.f, -190.f}, {-8.f, -116.f}),
+      Corners(classRow, {0.52f, 1}, {1, 1}, {10.f, -262.f}, {-10.f, -196.f}),
+      At(reminderRect, {0.26f, 1}, {0.f, -226.f}, {500.f, 46.f}),
+      Corners(bottom, {0.52f, 0}, {1, 1}, {0.f, 0.f}, {0.f, -268.f}),
+      Corners(lists, {0, 0}, {1, 1}, {10.f, 136.f}, {-10.f, -10.f}),
+      Corners(panels, {0, 0}, {1, 0}, {0.f, 4.f}, {0.f, 132.f}),
+      At(card, {0, 0}, {-362.f, -12.f}, {400.f, 230.f}),
+      At(nameBox, {0, 1}, {-290.f, -5.f}, {440.f, 60.f}),
+      At(arrowL, {0, 0}, {-525.f, 150.f}, {90.f, 90.f}),
+      At(arrowR, {0, 0}, {-60.f, 150.f}, {90.f, 90.f}),
+  };
 
   // Spoilers and wheels: the "none" cell, the normal ones; the legend ones in class 1.
   auto partTab = [&](int tab, const char* panelName, const char* normal, const char* legend, Type noneType, Type type,

@@ -14,6 +14,7 @@
 #include "game/economy/NewCarSystem.h"
 #include "game/match/RotateSystem.h"
 #include "game/scene/CarModels.h"
+#include "game/scene/GarageCameraFit.h"
 #include "game/scene/MatchTemplates.h"
 #include "game/scene/VisualKit.h"
 
@@ -108,6 +109,7 @@ void GarageStageBuilder::Build(GarageSystem* garage, GameObject* stageRoot) {
   // The showroom: floor, back walls and a few light strips.
   VisualKit::Part(stage, "floor", Shape::Cylinder, {0.f, -0.05f, 0.f}, {40.f, 0.1f, 40.f}, VisualKit::Mat(C(58, 64, 82), 0.5f), {}, false);
   VisualKit::Part(stage, "wallBack", Shape::Box, {0.f, 6.f, 12.f}, {40.f, 12.f, 0.5f}, VisualKit::Mat(C(34, 46, 78), 0.2f), {}, false);
+  VisualKit::Part(stage, "wallFront", Shape::Box, {0.f, 6.f, -14.f}, {40.f, 12.f, 0.5f}, VisualKit::Mat(C(34, 46, 78), 0.2f), {}, false);
   VisualKit::Part(stage, "wallLeft", Shape::Box, {-12.f, 6.f, 0.f}, {0.5f, 12.f, 40.f}, VisualKit::Mat(C(30, 40, 70), 0.2f), {0, 0, 0}, false);
   VisualKit::Part(stage, "wallRight", Shape::Box, {12.f, 6.f, 0.f}, {0.5f, 12.f, 40.f}, VisualKit::Mat(C(30, 40, 70), 0.2f), {}, false);
   for (int i = 0; i < 5; ++i)
@@ -170,27 +172,31 @@ void GarageStageBuilder::Build(GarageSystem* garage, GameObject* stageRoot) {
   // The garage camera and its pose for every tab (looking at the platform from where that tab's
   // parts read best).
   GameObject* cam = Node("garageCamera", stage);
-  auto* camera = cam->AddComponent<Camera>();
+  GameObject* lens = Node("garageLens", cam);
+  auto* camera = lens->AddComponent<Camera>();
   camera->fieldOfView = 50.f;
   camera->farClipPlane = 120.f;
   camera->depth = 2.f;
   camera->clearFlags = Camera::ClearFlags::SolidColor;
   camera->backgroundColor = C(24, 30, 52);
+  lens->AddComponent<GarageCameraFit>();
   garage->cameraObject = cam;
   struct Pose {
     Vector3 pos, look;
   };
+  // Each pose faces the side of the car its tab's platform turn brings round.
   const Pose poses[9] = {
-      {{5.5f, 4.2f, -8.5f}, {0.f, 1.3f, 0.f}},    // cars
-      {{-4.5f, 4.6f, -8.f}, {0.f, 1.5f, -0.8f}},  // spoilers
-      {{-6.f, 2.6f, -6.5f}, {0.f, 0.9f, 0.f}},    // wheels
-      {{3.f, 6.f, -7.f}, {0.f, 1.4f, 0.5f}},      // hood stickers
-      {{7.5f, 3.f, -5.f}, {0.f, 1.1f, 0.f}},      // door stickers
-      {{3.f, 2.5f, -4.5f}, {0.f, 0.6f, 0.f}},     // toy cars
-      {{1.5f, 2.8f, -7.5f}, {0.f, 1.f, 1.f}},     // front bumpers
-      {{2.f, 4.f, -7.f}, {0.f, 1.6f, 0.f}},       // horns
-      {{3.f, 6.5f, -6.f}, {0.f, 1.8f, 0.f}},      // roof lights
+      {{6.5f, 5.5f, -10.5f}, {0.f, -0.6f, 0.f}},  // cars (the platform spins)
+      {{-8.5f, 5.f, -4.5f}, {0.f, -0.2f, 0.f}},   // spoilers: the back, turned 64 degrees
+      {{4.5f, 3.6f, -8.8f}, {0.f, -0.5f, 0.f}},   // wheels: the right side, turned 64 degrees
+      {{-3.8f, 7.5f, 7.8f}, {0.f, -0.3f, 0.f}},   // hood stickers: the front from above, turned -25
+      {{-5.2f, 3.8f, -9.f}, {0.f, -0.3f, 0.f}},   // door stickers: the left side, turned -60
+      {{3.5f, 3.5f, -5.5f}, {0.f, -0.5f, 0.f}},   // toy cars
+      {{0.8f, 4.f, 9.5f}, {0.f, -0.2f, 0.f}},     // front bumpers: the front, turned -2
+      {{1.f, 6.5f, 8.8f}, {0.f, 0.2f, 0.f}},      // horns: the front from above, turned -2
+      {{-4.5f, 8.f, 7.5f}, {0.f, 0.3f, 0.f}},     // roof lights: the front from above, turned -29
   };
+
   std::vector<Ref<GameObject>> targets;
   for (int i = 0; i < 9; ++i) {
     GameObject* t = Node("cameraTargets[" + std::to_string(i) + "]", stage, poses[i].pos);
