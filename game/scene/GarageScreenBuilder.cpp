@@ -60,6 +60,19 @@ Image* Fill(const std::string& name, GameObject* parent, Color color, float radi
   return img;
 }
 
+// A gold frame along the inside of the parent's edges.
+RectTransform* Border(const std::string& name, GameObject* parent, float width) {
+  RectTransform* frame = Stretch(name, parent);
+  const Vector2 mins[4] = {{0, 0}, {0, 1}, {0, 0}, {1, 0}}, maxs[4] = {{1, 0}, {1, 1}, {0, 1}, {1, 1}};
+  const Vector2 offMin[4] = {{0, 0}, {0, -width}, {0, 0}, {-width, 0}}, offMax[4] = {{0, width}, {0, 0}, {width, 0}, {0, 0}};
+  for (int k = 0; k < 4; ++k) {
+    Image* bar = Stretch("edge", frame->gameObject(), mins[k], maxs[k], offMin[k], offMax[k])->gameObject()->AddComponent<Image>();
+    bar->color = Color{1.f, 0.8f, 0.1f, 1.f};
+    bar->raycastTarget = false;
+  }
+  return frame;
+}
+
 Image* Icon(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, IconId icon, Color color = Color::white()) {
   Image* img = UI::CreateImage(name, parent, pos, size, color);
   img->SetIcon(icon);
@@ -183,10 +196,7 @@ GameObject* CellFrame(const std::string& name, GameObject* parent, const CellLoo
   Icon("lockIcon", lockBg->gameObject(), {0.f, 6.f}, {70.f, 70.f}, IconId::Lock);
   lock = lockBg->gameObject();
   lock->SetActive(false);
-  Image* edge = Fill("edgeObject", cell, Color{1.f, 0.8f, 0.1f, 0.5f}, 26.f);
-  edge->outlineWidth = 9.f;
-  edge->outlineColor = kGold;
-  frame = edge->gameObject();
+  frame = Border("edgeObject", cell, 10.f)->gameObject();
   frame->SetActive(false);
   video = Icon("videoIcon", cell, {44.f, 50.f}, {54.f, 46.f}, IconId::Video)->gameObject();
   video->SetActive(false);
@@ -344,9 +354,7 @@ void GarageScreenBuilder::Build(GarageSystem* garage, const Options& o) {
       G->SelectCustomizePanel(opens);
     });
     g.sideButtons[static_cast<size_t>(t.index)] = b->gameObject();
-    Image* sel = Fill("tabSelected", b->gameObject(), Color{1.f, 0.8f, 0.1f, 0.22f}, 20.f);
-    sel->outlineWidth = 6.f;
-    sel->outlineColor = kGold;
+    Image* sel = Fill("tabSelected", b->gameObject(), Color{1.f, 0.8f, 0.1f, 0.35f}, 20.f);
     sel->gameObject()->SetActive(t.index == 0);
     g._tabSelectedImages[static_cast<size_t>(t.index)] = sel;
     if (t.index == 3) g._tabSelectedImages[4] = sel;

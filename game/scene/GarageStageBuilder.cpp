@@ -186,7 +186,7 @@ void GarageStageBuilder::Build(GarageSystem* garage, GameObject* stageRoot) {
   };
   // Each pose faces the side of the car its tab's platform turn brings round.
   const Pose poses[9] = {
-      {{6.5f, 5.5f, -10.5f}, {0.f, -0.6f, 0.f}},  // cars (the platform spins)
+      {{5.2f, 4.6f, -8.6f}, {0.f, -0.5f, 0.f}},   // cars (the platform spins)
       {{-8.5f, 5.f, -4.5f}, {0.f, -0.2f, 0.f}},   // spoilers: the back, turned 64 degrees
       {{4.5f, 3.6f, -8.8f}, {0.f, -0.5f, 0.f}},   // wheels: the right side, turned 64 degrees
       {{-3.8f, 7.5f, 7.8f}, {0.f, -0.3f, 0.f}},   // hood stickers: the front from above, turned -25
