@@ -16,6 +16,9 @@ function(ct_library name)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC ${A_DEPS})
+    # The game's subsystems call each other both ways (the match reads the economy's managers and
+    # the economy builds on the match): repeat such static libraries on the link line.
+    set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
     ct_warnings(${name})
   else()
     add_library(${name} INTERFACE)

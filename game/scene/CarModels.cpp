@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/match/AI_TractionSystem.h"
 #include "game/match/PlayerUpgradedBoost.h"
@@ -274,18 +275,31 @@ void Wheel(GameObject* wheelObj, CarController* v, int index, float visualR, flo
 }
 
 // Cosmetic parts: every list object gets a small model; the garage shows one per kind.
-void DressCosmetics(TractionSystemController* t, const Anchors& a, float gy, const CarModels::Look& look,
+void DressCosmetics(const CarModels::PartLists& t, const Anchors& a, float gy, const CarModels::Look& look,
                     const std::vector<GameObject*>& spinNodes, float tireWidth) {
   auto at = [gy](float y) { return y + gy; };
-  const Color spoilerColors[5] = {kTrim, look.accent, C(25, 25, 28), C(220, 40, 40), C(235, 190, 50)};
-  for (size_t i = 0; i < t->spoilerObjects.size(); ++i) {
-    GameObject* g = t->spoilerObjects[i].get();
+  static const std::vector<Ref<GameObject>> kNone;
+  auto list = [](std::vector<Ref<GameObject>>* l) -> const std::vector<Ref<GameObject>>& { return l ? *l : kNone; };
+  const Color spoilerColors[6] = {kTrim, look.accent, C(25, 25, 28), C(220, 40, 40), C(235, 190, 50), C(245, 200, 60)};
+  const auto& spoilers = list(t.spoilers);
+  for (size_t i = 0; i < spoilers.size(); ++i) {
+    GameObject* g = spoilers[i].get();
     if (!g) continue;
-    const auto m = VisualKit::Mat(spoilerColors[i % 5], 0.5f);
+    const auto m = VisualKit::Mat(spoilerColors[i % 6], 0.5f);
     const float z = a.rearZ + 0.25f, y = at(a.rearTopY);
-    switch (i % 5) {
+    switch (i % 6) {
       case 0: VisualKit::Part(g, "lip", Shape::Wedge, {0, y + 0.06f, z}, {a.sideX * 1.7f, 0.12f, 0.35f}, m); break;
       case 4: VisualKit::Part(g, "ducktail", Shape::Wedge, {0, y + 0.1f, z}, {a.sideX * 1.9f, 0.2f, 0.5f}, m, {0, 180, 0}); break;
+      case 5: {
+        // The big twin-deck wing on tall swan-neck posts.
+        for (float sx : {-1.f, 1.f}) {
+          VisualKit::Part(g, "post", Shape::Box, {sx * a.sideX * 0.5f, y + 0.3f, z}, {0.07f, 0.6f, 0.14f}, m, {-12, 0, 0});
+          VisualKit::Part(g, "plate", Shape::Box, {sx * a.sideX * 1.05f, y + 0.55f, z - 0.05f}, {0.04f, 0.3f, 0.55f}, VisualKit::Mat(kTrim, 0.5f));
+        }
+        VisualKit::Part(g, "wing", Shape::Box, {0, y + 0.62f, z - 0.05f}, {a.sideX * 2.1f, 0.07f, 0.55f}, m, {-10, 0, 0});
+        VisualKit::Part(g, "wing2", Shape::Box, {0, y + 0.45f, z - 0.1f}, {a.sideX * 2.05f, 0.05f, 0.35f}, m, {-6, 0, 0});
+        break;
+      }
       default: {
         const float h = 0.18f + 0.1f * static_cast<float>(i);
         for (float sx : {-1.f, 1.f})
@@ -295,11 +309,13 @@ void DressCosmetics(TractionSystemController* t, const Anchors& a, float gy, con
       }
     }
   }
-  const Color hoodColors[4] = {C(255, 120, 30), C(245, 245, 245), C(250, 210, 40), C(40, 170, 240)};
-  for (size_t i = 0; i < t->hoodObjects.size(); ++i) {
-    GameObject* g = t->hoodObjects[i].get();
+  const Color hoodColors[8] = {C(255, 120, 30), C(245, 245, 245), C(250, 210, 40), C(40, 170, 240),
+                               C(230, 40, 60), C(30, 30, 35), C(60, 200, 120), C(170, 80, 220)};
+  const auto& hood = list(t.hood);
+  for (size_t i = 0; i < hood.size(); ++i) {
+    GameObject* g = hood[i].get();
     if (!g) continue;
-    const auto m = VisualKit::Mat(hoodColors[i % 4], 0.4f);
+    const auto m = VisualKit::Mat(hoodColors[i % 8], 0.4f);
     const float y = at(a.hoodY) + 0.015f;
     if (i % 2 == 0) {
       VisualKit::Part(g, "sticker", Shape::Box, {0, y, a.hoodZ}, {a.sideX * 0.9f, 0.02f, a.hoodLen * 0.7f}, m);
@@ -308,50 +324,56 @@ void DressCosmetics(TractionSystemController* t, const Anchors& a, float gy, con
         VisualKit::Part(g, "stripe", Shape::Box, {sx * a.sideX * 0.25f, y, a.hoodZ}, {a.sideX * 0.18f, 0.02f, a.hoodLen * 0.95f}, m);
     }
   }
-  const Color doorColors[4] = {C(245, 245, 245), C(255, 210, 40), C(30, 30, 35), C(60, 200, 120)};
-  for (size_t i = 0; i < t->doorObjects.size(); ++i) {
-    GameObject* g = t->doorObjects[i].get();
+  const Color doorColors[8] = {C(245, 245, 245), C(255, 210, 40), C(30, 30, 35), C(60, 200, 120),
+                               C(240, 60, 40), C(40, 120, 240), C(255, 140, 30), C(200, 60, 180)};
+  const auto& door = list(t.door);
+  for (size_t i = 0; i < door.size(); ++i) {
+    GameObject* g = door[i].get();
     if (!g) continue;
-    const auto m = VisualKit::Mat(doorColors[i % 4], 0.4f);
+    const auto m = VisualKit::Mat(doorColors[i % 8], 0.4f);
     for (float sx : {-1.f, 1.f}) {
       const Vector3 p{sx * (a.sideX + 0.015f), at(a.doorY), a.doorZ};
       if (i % 2 == 0) VisualKit::Part(g, "roundel", Shape::Cylinder, p, {0.5f, 0.02f, 0.5f}, m, {0, 0, 90});
       else VisualKit::Part(g, "bolt", Shape::Box, p, {0.02f, 0.16f, 0.9f}, m, {25, 0, 0});
     }
   }
-  for (size_t i = 0; i < t->frontBumperObjects.size(); ++i) {
-    GameObject* g = t->frontBumperObjects[i].get();
+  const auto& bumpers = list(t.frontBumpers);
+  for (size_t i = 0; i < bumpers.size(); ++i) {
+    GameObject* g = bumpers[i].get();
     if (!g) continue;
     const float z = a.frontZ + 0.12f, y = at(a.bumperY);
     if (i % 3 == 0) {
-      const auto m = VisualKit::Mat(kChrome, 0.85f);
+      const auto m = VisualKit::Mat(i >= 3 ? C(235, 190, 50) : kChrome, 0.85f);
       VisualKit::Part(g, "barLow", Shape::Cylinder, {0, y, z}, {0.09f, a.sideX * 1.6f, 0.09f}, m, {0, 0, 90});
       VisualKit::Part(g, "barHigh", Shape::Cylinder, {0, y + 0.35f, z}, {0.09f, a.sideX * 1.2f, 0.09f}, m, {0, 0, 90});
       for (float sx : {-1.f, 1.f}) VisualKit::Part(g, "post", Shape::Cylinder, {sx * a.sideX * 0.5f, y + 0.18f, z}, {0.09f, 0.4f, 0.09f}, m);
     } else if (i % 3 == 1) {
-      VisualKit::Part(g, "heavy", Shape::Box, {0, y + 0.05f, z}, {a.sideX * 2.05f, 0.3f, 0.25f}, VisualKit::Mat(C(30, 30, 30), 0.3f));
+      VisualKit::Part(g, "heavy", Shape::Box, {0, y + 0.05f, z}, {a.sideX * 2.05f, 0.3f, 0.25f},
+                      VisualKit::Mat(i >= 3 ? C(200, 40, 40) : C(30, 30, 30), 0.3f));
     } else {
-      VisualKit::Part(g, "plow", Shape::Wedge, {0, y, z + 0.15f}, {a.sideX * 2.1f, 0.45f, 0.4f}, VisualKit::Mat(C(240, 180, 30), 0.4f),
-                      {0, 180, 0});
+      VisualKit::Part(g, "plow", Shape::Wedge, {0, y, z + 0.15f}, {a.sideX * 2.1f, 0.45f, 0.4f},
+                      VisualKit::Mat(i >= 3 ? C(40, 170, 90) : C(240, 180, 30), 0.4f), {0, 180, 0});
     }
   }
-  for (size_t i = 0; i < t->hornObjects.size(); ++i) {
-    GameObject* g = t->hornObjects[i].get();
+  const auto& horns = list(t.horns);
+  for (size_t i = 0; i < horns.size(); ++i) {
+    GameObject* g = horns[i].get();
     if (!g) continue;
-    const auto m = VisualKit::Mat(i == 2 ? C(235, 190, 50) : kChrome, 0.9f);
-    const int n = static_cast<int>(i) + 1;
+    const auto m = VisualKit::Mat(i % 3 == 2 ? C(235, 190, 50) : i >= 3 ? C(200, 60, 50) : kChrome, 0.9f);
+    const int n = static_cast<int>(i % 3) + 1;
     for (int k = 0; k < n; ++k) {
       const float x = (static_cast<float>(k) - 0.5f * static_cast<float>(n - 1)) * 0.22f;
       const float len = 0.45f + 0.12f * static_cast<float>(k);
       VisualKit::Part(g, "horn", Shape::Cone, {x, at(a.roofY) + 0.1f, a.roofZ + 0.1f}, {0.16f, len, 0.16f}, m, {-90, 0, 0});
     }
   }
-  for (size_t i = 0; i < t->roofLightObjects.size(); ++i) {
-    GameObject* g = t->roofLightObjects[i].get();
+  const auto& roofLights = list(t.roofLights);
+  for (size_t i = 0; i < roofLights.size(); ++i) {
+    GameObject* g = roofLights[i].get();
     if (!g) continue;
     const float y = at(a.roofY) + 0.08f, z = a.roofZ + a.roofLen * 0.3f;
     if (i % 3 == 0) {
-      VisualKit::Part(g, "bar", Shape::Box, {0, y, z}, {a.roofW * 0.9f, 0.12f, 0.18f}, VisualKit::Glow(C(255, 220, 90)));
+      VisualKit::Part(g, "bar", Shape::Box, {0, y, z}, {a.roofW * 0.9f, 0.12f, 0.18f}, VisualKit::Glow(i >= 3 ? C(120, 230, 255) : C(255, 220, 90)));
     } else if (i % 3 == 1) {
       for (float sx : {-1.f, 1.f})
         VisualKit::Part(g, "lamp", Shape::Cylinder, {sx * a.roofW * 0.3f, y + 0.06f, z}, {0.26f, 0.1f, 0.26f}, VisualKit::Glow(kHeadlight),
@@ -362,16 +384,17 @@ void DressCosmetics(TractionSystemController* t, const Anchors& a, float gy, con
     }
   }
   // Wheel accessories turn with the wheels: set s puts part k on wheel k.
-  const Color accColors[3] = {C(235, 190, 50), C(225, 228, 235), C(230, 40, 40)};
-  for (size_t s = 0; s < t->accessoryObjects.size(); ++s) {
-    auto& list = t->accessoryObjects[s].acessoryList;
-    for (size_t k = 0; k < list.size() && k < spinNodes.size(); ++k) {
-      GameObject* g = list[k].get();
+  const Color accColors[6] = {C(235, 190, 50), C(225, 228, 235), C(230, 40, 40), C(40, 120, 240), C(250, 200, 40), C(60, 220, 120)};
+  for (size_t s = 0; s < t.wheelSets.size(); ++s) {
+    if (!t.wheelSets[s]) continue;
+    auto& set = *t.wheelSets[s];
+    for (size_t k = 0; k < set.size() && k < spinNodes.size(); ++k) {
+      GameObject* g = set[k].get();
       if (!g || !spinNodes[k]) continue;
       const float side = (k % 2 == 0) ? -1.f : 1.f;
       g->transform()->SetParent(spinNodes[k]->transform(), false);
       g->transform()->SetLocalPosition({side * (tireWidth * 0.5f + 0.02f), 0.f, 0.f});
-      const auto m = VisualKit::Mat(accColors[s % 3], 0.8f);
+      const auto m = VisualKit::Mat(accColors[s % 6], 0.8f);
       if (s % 3 == 0) VisualKit::Part(g, "cap", Shape::Cylinder, {}, {0.36f, 0.04f, 0.36f}, m, {0, 0, 90});
       else if (s % 3 == 1) VisualKit::Part(g, "ring", Shape::Torus, {}, {0.55f, 0.4f, 0.55f}, m, {0, 0, 90});
       else VisualKit::Part(g, "spike", Shape::Cone, {side * 0.1f, 0, 0}, {0.14f, 0.3f, 0.14f}, m, {0, 0, -side * 90.f});
@@ -525,6 +548,29 @@ const std::vector<NamedLook>& Catalogue() {
   return v;
 }
 
+// The garage's display car: the body, four wheels without physics, and the given parts.
+void BuildDisplay(GameObject* root, const std::string& name, int index, float L, float W, float H, float r,
+                  const CarModels::PartLists& parts, const std::shared_ptr<Material>& silhouette) {
+  using Kind = CarModels::Kind;
+  const CarModels::Look look = CarModels::LookFor(name, index, false);
+  Body body(root, kCarGroundY, L, W, H, look);
+  BuildBody(body, look.kind);
+  const float tireWidth = look.kind == Kind::Monster || look.kind == Kind::Tractor ? 0.5f : 0.32f;
+  std::vector<GameObject*> spinNodes;
+  const char* wheelNames[4] = {"wheelFL", "wheelFR", "wheelRL", "wheelRR"};
+  const float wx[4] = {-1, 1, -1, 1}, wz[4] = {1, 1, -1, -1};
+  for (int i = 0; i < 4; ++i) {
+    GameObject* w = VisualKit::Node(root, wheelNames[i], {wx[i] * W * 0.45f, -0.3f, wz[i] * L * 0.33f});
+    GameObject* spin = nullptr;
+    Wheel(w, nullptr, i, i < 2 ? look.frontWheelR : look.rearWheelR, r, i < 2 && look.kind == Kind::Tractor ? 0.28f : tireWidth, look,
+          spin);
+    spinNodes.push_back(spin);
+  }
+  DressCosmetics(parts, body.a, kCarGroundY, look, spinNodes, tireWidth);
+  if (!silhouette) return;
+  for (MeshRenderer* mr : root->GetComponentsInChildren<MeshRenderer>(true)) mr->sharedMaterial = silhouette;
+}
+
 }  // namespace
 
 CarModels::Look CarModels::LookFor(const std::string& name, int index, bool opponent) {
@@ -554,7 +600,20 @@ void CarModels::DressPlayerCar(GameObject* car, TractionSystemController* t, con
   Dressed d = DressCommon(car, t->playerCar.get(), look, L, W, H, r);
   DressSmoke(t->smokeFXS, L, W, kCarGroundY);
   DressEngines(t, d.anchors, kCarGroundY);
-  DressCosmetics(t, d.anchors, kCarGroundY, look, d.spinNodes, d.tireWidth);
+  PartLists parts;
+  parts.spoilers = &t->spoilerObjects;
+  parts.hood = &t->hoodObjects;
+  parts.door = &t->doorObjects;
+  parts.frontBumpers = &t->frontBumperObjects;
+  parts.horns = &t->hornObjects;
+  parts.roofLights = &t->roofLightObjects;
+  for (auto& set : t->accessoryObjects) parts.wheelSets.push_back(&set.acessoryList);
+  DressCosmetics(parts, d.anchors, kCarGroundY, look, d.spinNodes, d.tireWidth);
+}
+
+void CarModels::BuildDisplayCar(GameObject* root, const std::string& name, int index, float L, float W, float H, float r,
+                                const PartLists& parts, const std::shared_ptr<Material>& silhouette) {
+  if (root) BuildDisplay(root, name, index, L, W, H, r, parts, silhouette);
 }
 
 void CarModels::DressAICar(GameObject* car, AI_TractionSystem* ai, const std::string& name, int index, float L, float W, float H, float r) {

@@ -1,8 +1,12 @@
 #pragma once
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Material.h"
 
 class TractionSystemController;
 class AI_TractionSystem;
@@ -23,6 +27,23 @@ class CarModels {
   // The look of a car by its template name ("T100", "AI_COUPE", ...); `index` picks one when the
   // name is unknown.
   static Look LookFor(const std::string& name, int index, bool opponent);
+
+  // The cosmetic part objects a car model dresses (the match car's or the garage car's lists); a
+  // null list is skipped. Part i of a kind always gets the same model, whichever car wears it.
+  struct PartLists {
+    std::vector<engine::Ref<engine::GameObject>>*spoilers = nullptr, *hood = nullptr, *door = nullptr,
+    *frontBumpers = nullptr, *horns = nullptr, *roofLights = nullptr;
+    std::vector<std::vector<engine::Ref<engine::GameObject>>*> wheelSets;
+  };
+
+  // A car model without physics for the garage platform, built under `root` (its frame is the car
+  // frame of the match car, the ground at kDisplayGroundY): body, turning-free wheels and the
+  // given part objects (already made under `root`). With `silhouette` every mesh is drawn in that
+  // one material instead (the locked car).
+  static void BuildDisplayCar(engine::GameObject* root, const std::string& name, int index, float length, float width,
+                              float height, float wheelRadius, const PartLists& parts,
+                              const std::shared_ptr<engine::Material>& silhouette);
+  static constexpr float kDisplayGroundY = -0.56f;
 
   // Dresses a player car built by the match templates (car root with `playerCar`, wheels, back part).
   static void DressPlayerCar(engine::GameObject* car, TractionSystemController* t, const std::string& name, int index,

@@ -44,6 +44,11 @@
 #include "game/economy/ThemeRules.h"
 #include "game/economy/maps/MapCommand.h"
 #include "game/scene/MatchHudBuilder.h"
+#include "game/scene/GarageScreenBuilder.h"
+#include "game/scene/GarageStageBuilder.h"
+#include "game/economy/UpgradeLinks.h"
+#include "game/economy/CarPlatform.h"
+#include "game/economy/GarageCar.h"
 
 using namespace engine;
 
@@ -202,7 +207,9 @@ void GameScene::BuildGame() {
     if (Transform* balance = moneyPanel->transform()->Find("coinBalance"))
       balance->gameObject()->AddComponent<HideWhileShown>()->other = results->moneyPanel.get();
   }
-  garageSystemObj->AddComponent<GarageSystem>();
+  // The garage works from the first frame (it sets up the equipped car), its screen only when shown.
+  GameObject* garageObj = Make("GarageSystem", nullptr, false);
+  auto* garageSystem = garageObj->AddComponent<GarageSystem>();
   auto* theme = Make("themeC")->AddComponent<ThemeController>();
   auto* special = Make("SpecialLevelController")->AddComponent<SpecialLevelController>();
   for (int i = 1; i < 4; ++i)
@@ -290,6 +297,26 @@ void GameScene::BuildGame() {
   gm->maxRandomLevelPoint = 90;
   ProgressionMapBuilder::Build(gm, mapProgression, uiProgression, uiEnvProgression);
 
+  // The garage: its showroom, its screen, and the links the upgrades use.
+  GarageStageBuilder::Build(garageSystem, garageSystemObjects);
+  GarageScreenBuilder::Options garageScreen;
+  garageScreen.gm = gm;
+  garageScreen.screen = rc->isNewGarageSystemEnabled ? newGarageSystem : garageSystemObj;
+  garageScreen.garageButton = garageButton;
+  GarageScreenBuilder::Build(garageSystem, garageScreen);
+  garageSystem->upgradeUI = upgradeUI;
+  garageSystem->platformObjects = garageSystemObjects;
+  garageSystem->tractionCamera = tractionCamera;
+  garageSystem->bossCamera = bossCamera;
+  garageSystem->moneyPanel = moneyPanel;
+  garageSystem->hiddenWhileOpen = {garageButton, mapButton, dailyRewardObject, challangesButton, valentinesButton,
+                                   uiProgression, moneyPanel, startButton};
+  if (results) garageSystem->hiddenWhileOpen.emplace_back(results->levelCounterText);
+  garageObj->SetActive(true);
+  UpgradeLinks::refreshCarStats = [] {
+    if (GarageSystem::Instance) GarageSystem::Instance->RefreshCarStats();
+  };
+
   // The lenses sit on the followers (they move their own objects) and draw for their manager.
   StartScreenBuilder::Build(gm, canvas, gamePanel, startButton, startButtonText, tractionTracker->gameObject(),
                             bossTracker->gameObject());
@@ -302,6 +329,43 @@ void GameScene::BuildGame() {
   };
   switchFor(tractionTracker, tractionRaceManager);
   switchFor(bossTracker, bossManager);
+}
+
+// The garage in the console's state: whether it is open, the tab and class, the equipped car (its
+// garage position and the template name the match builds) and the equipped parts (-1 = none), and
+// what the platform shows.
+nlohmann::json GarageStateReport() {
+  nlohmann::json g;
+  GarageSystem* garage = GarageSystem::Instance.get();
+  const int car = PrefKeys::ActiveCar.Get();
+  g["activeCar"] = car;
+  if (const TractionFightManager* tfm = TractionFightManager::Instance.get())
+    if (const TractionSystemController* player = tfm->activePlayerTractionSystem.get()) g["matchCar"] = player->_carName;
+  g["activeCarName"] = garage ? garage->CarName(car) : std::string();
+  g["activeToyCar"] = PrefKeys::ActiveToyCar.Get();
+  g["parts"] = {{"spoiler", PrefKeys::ActiveSpoiler.Get()},         {"wheels", PrefKeys::ActiveCosmetic.Get()},
+                {"hoodSticker", PrefKeys::ActiveHoodSticker.Get()}, {"doorSticker", PrefKeys::ActiveDoorSticker.Get()},
+                {"frontBumper", PrefKeys::ActiveFrontBumper.Get()}, {"horn", PrefKeys::ActiveHorn.Get()},
+                {"roofLight", PrefKeys::ActiveRoofLight.Get()}};
+  if (!garage) return g;
+  g["isOpen"] = garage->isOpen;
+  g["tab"] = garage->activeSidePanel;
+  g["class"] = garage->activeClass;
+  g["isRandomEventActive"] = garage->isRandomEventActive;
+  g["drawHops"] = garage->drawHopCount;
+  if (CarPlatform* p = garage->platform()) {
+    g["platformCar"] = p->carIndex;
+    g["platformSilhouette"] = p->silhouetteShown();
+    if (GarageCar* shown = p->GetGarageCar(p->carIndex)) {
+      const GarageCars& parts = shown->garageCars;
+      g["platformParts"] = {{"spoiler", GarageCar::Shown(parts.carSpoilers)}, {"wheels", shown->shownCosmetic()},
+                            {"hoodSticker", GarageCar::Shown(parts.hoodStickers)},
+                            {"doorSticker", GarageCar::Shown(parts.doorStickers)},
+                            {"frontBumper", GarageCar::Shown(parts.frontBumpers)}, {"horn", GarageCar::Shown(parts.horns)},
+                            {"roofLight", GarageCar::Shown(parts.roofLights)}};
+    }
+  }
+  return g;
 }
 
 nlohmann::json GameStateReport() {
@@ -376,6 +440,7 @@ nlohmann::json GameStateReport() {
     j["isBonusMeterShown"] = meter && meter->gameObject()->activeInHierarchy() && meter->isTimerEnable;
     j["bonusVerdict"] = meter ? meter->lastVerdict : std::string();
   }
+  j["garage"] = GarageStateReport();
   j["levelCounter"] = UIManager::Instance ? UIManager::Instance->levelCounterNumber : 0;
   if (const UIManager* ui = UIManager::Instance.get()) {
     j["gold"] = ui->ShownGold();

@@ -26,3 +26,5 @@ class GameScene {
 // The state the console reports: {"scene":I,"activeLevel":A,"tmpActiveLevel":T,"isPlaying":B,
 // "isPlayerWon":-1|0|1,"isBossLevel":B,"isChestLevel":B,"timeScale":X,...,"visible":[names]}.
 nlohmann::json GameStateReport();
+// The garage part of it (also under "garage" in the state).
+nlohmann::json GarageStateReport();

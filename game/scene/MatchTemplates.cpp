@@ -27,7 +27,9 @@
 #include "game/match/WheelRotater.h"
 #include "game/match/WheelTrack.h"
 #include "game/match/WreckingBallSystemController.h"
+#include "game/economy/GarageCatalogue.h"
 #include "game/scene/CarModels.h"
+#include "game/scene/PlayHornOnStart.h"
 #include "game/scene/RoadVisuals.h"
 
 using namespace engine;
@@ -144,13 +146,16 @@ GameObject* BuildPlayerCar(Transform* parent, const json& c, int index) {
     b->flames = Make("flames", e, {}, false);
     t->engineUpgradeObjects.emplace_back(b);
   }
-  t->spoilerObjects = Parts(visual, "spoilerObjects", 5);
-  t->hoodObjects = Parts(visual, "hoodObjects", 4);
-  t->doorObjects = Parts(visual, "doorObjects", 4);
-  t->frontBumperObjects = Parts(visual, "frontBumperObjects", 3);
-  t->hornObjects = Parts(visual, "hornObjects", 3);
-  t->roofLightObjects = Parts(visual, "roofLightObjects", 3);
-  for (int s = 0; s < 3; ++s) {
+  // As many parts of each kind as the garage offers (data/garage.json).
+  const GarageCatalogue& garage = GarageCatalogue::Get();
+  t->spoilerObjects = Parts(visual, "spoilerObjects", garage.spoilerParts());
+  t->hoodObjects = Parts(visual, "hoodObjects", garage.hoodStickers);
+  t->doorObjects = Parts(visual, "doorObjects", garage.doorStickers);
+  t->frontBumperObjects = Parts(visual, "frontBumperObjects", garage.frontBumpers);
+  t->hornObjects = Parts(visual, "hornObjects", garage.horns);
+  t->roofLightObjects = Parts(visual, "roofLightObjects", garage.roofLights);
+  car->AddComponent<PlayHornOnStart>();
+  for (int s = 0; s < garage.wheelSets(); ++s) {
     WheelAccessory set;
     set.acessoryList = Parts(visual, "accessoryObjects[" + std::to_string(s) + "]", 4);
     t->accessoryObjects.push_back(set);

@@ -177,13 +177,16 @@ TEST_F(MatchSceneFixture, StrainFeedbackStartsOnceAndBoostOfAnUnlistedAmountEnds
 TEST_F(MatchSceneFixture, GaragePartsAndEngineVisuals) {
   LoadGame();
   TractionSystemController* p = Player();
+  // An index past the list shows the last spoiler (the list holds as many as the garage offers).
+  const int last = static_cast<int>(p->spoilerObjects.size()) - 1;
+  ASSERT_GE(last, 2);
   struct Case {
     int spoiler, shown;
-  } spoilers[] = {{9, 4}, {-1, -1}, {2, 2}};
+  } spoilers[] = {{last + 4, last}, {-1, -1}, {2, 2}};
   for (auto c : spoilers) {
     PlayerPrefs::SetInt("ActiveSpoiler", c.spoiler);
     p->SetCurrentSpoilerType();
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(p->spoilerObjects[static_cast<size_t>(i)]->activeSelf(), i == c.shown) << c.spoiler;
+    for (int i = 0; i <= last; ++i) EXPECT_EQ(p->spoilerObjects[static_cast<size_t>(i)]->activeSelf(), i == c.shown) << c.spoiler;
   }
   struct Engine {
     int level, visual;
