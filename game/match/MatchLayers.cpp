@@ -36,7 +36,6 @@ std::string MatchLayers::LayerToName(int layer) {
 
 void MatchLayers::SetupCollisions() {
   using engine::Physics;
-  Physics::IgnoreLayerCollision(Loads, Cars);
   Physics::IgnoreLayerCollision(Player_Pulled, Cars);
   Physics::IgnoreLayerCollision(AI_Pulled, Cars);
   Physics::IgnoreLayerCollision(Cars, Cars);
