@@ -39,4 +39,7 @@ void MatchLayers::SetupCollisions() {
   Physics::IgnoreLayerCollision(Player_Pulled, Cars);
   Physics::IgnoreLayerCollision(AI_Pulled, Cars);
   Physics::IgnoreLayerCollision(Cars, Cars);
+  // The pulled loads slide over the road's obstacles (the cars' wheels ride them): a hump or a
+  // barrier must never wedge the loads and stall the match.
+  Physics::IgnoreLayerCollision(Loads, Hazard);
 }

@@ -18,8 +18,8 @@ struct MatchLayers {
   static constexpr int FinishArea = 19;  // the zone at the finish line that starts the post-finish bonus
 
   // The layer collision matrix of the game: the loads' finish sensors do not touch the cars, cars do
-  // not touch each other; a car and a load bump into each other. Set into the physics settings by
-  // the game scene's build.
+  // not touch each other; a car and a load bump into each other; the loads pass the road's
+  // obstacles. Set into the physics settings by the game scene's build.
   static void SetupCollisions();
 
   // "Finish" -> 12; -1 for an unknown name.
