@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/rope/RopeChainKernels.h"
 #include "engine/rope/RopeKernels.h"
 
 namespace engine {
@@ -21,6 +22,17 @@ struct StepScratch {
     size_t layoutBatches = 0;
     bool layoutKnown = false;
     bool inUse = false;
+    // The direct solve of a plain chain (see RopeChainKernels.h), one entry per element; the
+    // direction and change arrays are padded with a zero on both ends.
+    bool direct = false;
+    std::vector<uint32_t> enabled, take;
+    std::vector<float> lambda, rhs, diag, cp, dp, nx, ny, nz, delta;
+    void sizeChain(size_t m) {
+        for (auto* v : {&lambda, &rhs, &diag, &cp, &dp}) v->assign(m, 0.0f);
+        for (auto* v : {&nx, &ny, &nz, &delta}) v->assign(m + 2, 0.0f);
+        take.assign(m, 0u);
+        enabled.resize(m);
+    }
 };
 thread_local StepScratch tScratch;
 thread_local StepScratch* tCurrent = nullptr;  // scratch of the rope step running on this thread
@@ -92,6 +104,14 @@ void RopeSolver::stepRope(Rope& r, float dt, int n) {
     ScratchLease scratch;
     std::vector<uint8_t>& special = scratch->special;  // 1 = pinned, 2 = proxy
     special.assign(static_cast<size_t>(np), 0);
+    // Everything below works relative to the rope's origin; only the anchors speak world positions.
+    r.recentre();
+    const RopeVec3 origin = r.origin_;
+    scratch->direct = r.isSimpleChain() && r.constraintCount() > 0;
+    if (scratch->direct) {
+        scratch->sizeChain(static_cast<size_t>(r.constraintCount()));
+        refreshEnabled(r);
+    }
 
     // Attachments: pins follow their target from its last point to the current one; two-way
     // attachments to a movable body make the particle a stand-in for the body.
@@ -117,7 +137,7 @@ void RopeSolver::stepRope(Rope& r, float dt, int n) {
             r.setVelocity(at.particle, v);
             r.w_[at.particle] = bodyW;
             special[at.particle] = 2;
-            proxies_.push_back({at.particle, ai, p, {}, accel});
+            proxies_.push_back({at.particle, ai, p - origin, {}, accel});
         } else {
             RopeVec3 to = p;
             RopeVec3 from = at.hasLastTargetPoint ? at.lastTargetPoint : p;
@@ -128,7 +148,7 @@ void RopeSolver::stepRope(Rope& r, float dt, int n) {
             }
             r.w_[at.particle] = 0.0f;
             special[at.particle] = 1;
-            pins_.push_back({at.particle, from, to});
+            pins_.push_back({at.particle, from - origin, to - origin});
         }
         at.lastTargetPoint = p;
         at.hasLastTargetPoint = true;
@@ -140,17 +160,18 @@ void RopeSolver::stepRope(Rope& r, float dt, int n) {
     // stays bounded (millimetres) because the rope already holds back the body's next step.
     buildTethers(r, special);
     for (const Tether& t : tethers_) {
-        const RopeVec3 d = r.position(t.a) - r.position(t.b);
+        const RopeVec3 d = r.local(t.a) - r.local(t.b);
         const float len = d.length();
         const float wsum = r.w_[t.a] + r.w_[t.b];
         if (len <= t.rest || len < 1e-6f || wsum <= 0.0f) continue;
         const float gap = len - t.rest;
         const RopeVec3 nrm = d / len;
-        r.setPosition(t.a, r.position(t.a) - nrm * (r.w_[t.a] * gap / wsum));
-        r.setPosition(t.b, r.position(t.b) + nrm * (r.w_[t.b] * gap / wsum));
+        r.setPosition(t.a, origin + r.local(t.a) - nrm * (r.w_[t.a] * gap / wsum));
+        r.setPosition(t.b, origin + r.local(t.b) + nrm * (r.w_[t.b] * gap / wsum));
     }
 
     const float damp = r.damping > 0.0f ? std::exp(-r.damping * h) : 1.0f;
+    const RopeVec3 ref = r.damping > 0.0f ? dampingReference(r, dt) : RopeVec3{};
     const bool simd = backend == RopeBackend::Simd;
     if (simd) {
         scratch->freeMask.resize(static_cast<size_t>(np));
@@ -161,7 +182,8 @@ void RopeSolver::stepRope(Rope& r, float dt, int n) {
         if (simd) {
             ropekernels::integrate({r.x_.data(), r.y_.data(), r.z_.data(), r.px_.data(), r.py_.data(), r.pz_.data(),
                                     r.vx_.data(), r.vy_.data(), r.vz_.data(), r.w_.data(), scratch->freeMask.data(),
-                                    static_cast<size_t>(np), gravity.x * h, gravity.y * h, gravity.z * h, damp, h});
+                                    static_cast<size_t>(np), gravity.x * h, gravity.y * h, gravity.z * h, damp, h,
+                                    ref.x, ref.y, ref.z});
             for (const Proxy& p : proxies_) {
                 const int i = p.particle;
                 if (r.w_[i] <= 0.0f) continue;
@@ -177,9 +199,9 @@ void RopeSolver::stepRope(Rope& r, float dt, int n) {
                         r.vx_[i] += p.accel.x * h; r.vy_[i] += p.accel.y * h; r.vz_[i] += p.accel.z * h;
                     }
             } else {
-                r.vx_[i] = (r.vx_[i] + gravity.x * h) * damp;
-                r.vy_[i] = (r.vy_[i] + gravity.y * h) * damp;
-                r.vz_[i] = (r.vz_[i] + gravity.z * h) * damp;
+                r.vx_[i] = ((r.vx_[i] - ref.x) * damp + ref.x) + gravity.x * h;
+                r.vy_[i] = ((r.vy_[i] - ref.y) * damp + ref.y) + gravity.y * h;
+                r.vz_[i] = ((r.vz_[i] - ref.z) * damp + ref.z) + gravity.z * h;
             }
             r.x_[i] += r.vx_[i] * h; r.y_[i] += r.vy_[i] * h; r.z_[i] += r.vz_[i] * h;
         }
@@ -190,15 +212,19 @@ void RopeSolver::stepRope(Rope& r, float dt, int n) {
             r.px_[p.particle] = a.x; r.py_[p.particle] = a.y; r.pz_[p.particle] = a.z;
             r.x_[p.particle] = b.x; r.y_[p.particle] = b.y; r.z_[p.particle] = b.z;
         }
-        for (Proxy& p : proxies_) p.predicted = r.position(p.particle);
+        for (Proxy& p : proxies_) p.predicted = r.local(p.particle);
 
-        solveConstraints(r, h);
+        if (scratch->direct) solveChain(r, h);
+        else solveConstraints(r, h);
         collide(r);
 
-        for (Proxy& p : proxies_) {
-            const float w = r.w_[p.particle];
-            p.impulse += (r.position(p.particle) - p.predicted) / (w * h);
-        }
+        // The direct solve hands its impulses over itself (a body's own displacement is often
+        // below the precision of its position).
+        if (!scratch->direct)
+            for (Proxy& p : proxies_) {
+                const float w = r.w_[p.particle];
+                p.impulse += (r.local(p.particle) - p.predicted) / (w * h);
+            }
         const float invH = 1.0f / h;
         if (simd) {
             ropekernels::updateVelocities({r.x_.data(), r.y_.data(), r.z_.data(), r.px_.data(), r.py_.data(), r.pz_.data(),
@@ -222,8 +248,8 @@ void RopeSolver::stepRope(Rope& r, float dt, int n) {
         RopeAttachment& at = r.attachment(p.attachment);
         at.lastImpulse = p.impulse;
         if (at.target) {
-            at.target->applyAnchorImpulse(p.impulse, p.predicted);
-            at.velocityAfterRope = at.target->anchorVelocity(p.predicted);
+            at.target->applyAnchorImpulse(p.impulse, origin + p.predicted);
+            at.velocityAfterRope = at.target->anchorVelocity(origin + p.predicted);
             at.hasVelocityAfterRope = true;
         }
     }
@@ -239,7 +265,6 @@ void RopeSolver::solveConstraints(Rope& r, float h) {
     const float alphaTilde = r.compliance / (h * h);
     for (RopeBatch& b : batches) std::fill(b.lambda.begin(), b.lambda.end(), 0.0f);
     const int iters = std::max(1, r.iterations);
-    for (Tether& t : tethers_) t.lambda = 0.0f;
     // The batches of a plain chain hold neighbouring particles in order (even elements, then odd
     // ones); the vectorised backend solves those with contiguous loads and stores.
     // The layout is looked up once per build of the batches; the ends of each batch are checked
@@ -278,7 +303,6 @@ void RopeSolver::solveConstraints(Rope& r, float h) {
                               b.rest.data(), b.lambda.data(), alphaTilde, r.tensionOnly};
     };
     for (int it = 0; it < iters; ++it) {
-        solveTethers(r);
         if (chainPair)
             ropekernels::solveChainPair(args(batches[0]), args(batches[1]), batches[0].a[0], batches[0].size(),
                                            batches[1].size());
@@ -303,28 +327,65 @@ void RopeSolver::buildTethers(Rope& r, const std::vector<uint8_t>& special) {
             float rest = 0.0f;
             for (int c = prev; c < i && intact; ++c) {
                 intact = r.cactive_[c] != 0;
-                rest += r.crest_[c];
+                rest += r.crest_[c] + r.compliance * std::max(0.0f, -r.cforce_[c]);
             }
-            if (intact && (r.w_[prev] + r.w_[i]) > 0.0f) tethers_.push_back({prev, i, prev, i, rest, 0.0f});
+            if (intact && (r.w_[prev] + r.w_[i]) > 0.0f) tethers_.push_back({prev, i, rest});
         }
         prev = i;
     }
 }
 
-void RopeSolver::solveTethers(Rope& r) {
-    for (Tether& t : tethers_) {
-        const RopeVec3 d = r.position(t.a) - r.position(t.b);
-        const float len = d.length();
-        const float wsum = r.w_[t.a] + r.w_[t.b];
-        if (len <= t.rest || len < 1e-6f || wsum <= 0.0f) continue;
-        float dl = -(len - t.rest) / wsum;
-        t.lambda += dl;
-        const RopeVec3 n = d / len;
-        const RopeVec3 pa = r.position(t.a) + n * (r.w_[t.a] * dl);
-        const RopeVec3 pb = r.position(t.b) - n * (r.w_[t.b] * dl);
-        r.x_[t.a] = pa.x; r.y_[t.a] = pa.y; r.z_[t.a] = pa.z;
-        r.x_[t.b] = pb.x; r.y_[t.b] = pb.y; r.z_[t.b] = pb.z;
+void RopeSolver::solveChain(Rope& r, float h) {
+    StepScratch& sc = *tCurrent;
+    std::fill(sc.lambda.begin(), sc.lambda.end(), 0.0f);
+    const ropekernels::ChainArgs a{r.x_.data(), r.y_.data(), r.z_.data(), r.w_.data(), r.crest_.data(), sc.enabled.data(),
+                                   sc.lambda.data(), sc.nx.data(), sc.ny.data(), sc.nz.data(), sc.rhs.data(), sc.diag.data(),
+                                   sc.take.data(), sc.delta.data(), sc.cp.data(), sc.dp.data(),
+                                   static_cast<size_t>(r.constraintCount()), r.compliance / (h * h), r.tensionOnly};
+    const bool simd = backend == RopeBackend::Simd;
+    for (int it = 0; it < std::max(1, r.iterations); ++it) {
+        ropekernels::chainSetup(a, simd);
+        ropekernels::chainSolve(a);
+        ropekernels::chainApply(a, simd);
+        // What moved a stand-in moves its body: n_i delta_i - n_i-1 delta_i-1 over h.
+        for (Proxy& p : proxies_) {
+            const size_t i = static_cast<size_t>(p.particle);
+            if (i > a.count) continue;
+            const float d1 = sc.delta[i + 1], d0 = sc.delta[i];
+            p.impulse += RopeVec3{sc.nx[i + 1] * d1 - sc.nx[i] * d0, sc.ny[i + 1] * d1 - sc.ny[i] * d0,
+                                  sc.nz[i + 1] * d1 - sc.nz[i] * d0} / h;
+        }
     }
+}
+
+void RopeSolver::refreshEnabled(Rope& r) {
+    StepScratch& sc = *tCurrent;
+    for (int c = 0; c < r.constraintCount(); ++c) sc.enabled[static_cast<size_t>(c)] = r.cactive_[c] ? ~0u : 0u;
+}
+
+// Pins and fixed particles hold the rope: it is damped relative to them. A rope held by nothing
+// fixed is damped relative to its mass-weighted mean velocity, bodies at its ends included, so a
+// chain towed between two cars is not dragged.
+RopeVec3 RopeSolver::dampingReference(const Rope& r, float dt) const {
+    RopeVec3 held;
+    int holds = 0;
+    for (const Pin& p : pins_) {
+        held += (p.to - p.from) / dt;
+        ++holds;
+    }
+    const std::vector<uint8_t>& special = tCurrent->special;
+    for (int i = 0; i < r.particleCount(); ++i)
+        if (!special[i] && r.massW_[i] <= 0.0f) ++holds;
+    if (holds > 0) return held / static_cast<float>(holds);
+    RopeVec3 momentum;
+    float mass = 0.0f;
+    for (int i = 0; i < r.particleCount(); ++i) {
+        if (r.w_[i] <= 0.0f) continue;
+        const float m = 1.0f / r.w_[i];
+        momentum += r.velocity(i) * m;
+        mass += m;
+    }
+    return mass > 0.0f ? momentum / mass : RopeVec3{};
 }
 
 void RopeSolver::collide(Rope& r) {
@@ -332,10 +393,10 @@ void RopeSolver::collide(Rope& r) {
     const int np = r.particleCount();
     for (const RopeCollider* c : colliders_) {
         if (!c->enabled) continue;
-        const RopeVec3 center = c->worldCenter();
+        const RopeVec3 center = c->worldCenter() - r.origin_;
         for (int i = 0; i < np; ++i) {
             if (r.massW_[i] <= 0.0f || r.w_[i] != r.massW_[i]) continue;  // fixed, pinned or stand-in
-            RopeVec3 p = r.position(i);
+            RopeVec3 p = r.local(i);
             RopeVec3 n;
             float depth;
             if (c->shape == RopeCollider::Shape::Plane) {
@@ -364,17 +425,25 @@ void RopeSolver::reportForces(Rope& r, float h) {
     const std::vector<RopeBatch>& batches = r.solverBatches();
     float* const lambdas = r.clambda_.data();
     float* const forces = r.cforce_.data();
-    for (const RopeBatch& b : batches) {
-        const int32_t* const con = b.constraint.data();
-        const float* const lam = b.lambda.data();
-        const size_t count = b.size();
-        for (size_t k = 0; k < count; ++k) {
-            lambdas[con[k]] = lam[k];
-            forces[con[k]] = lam[k] * invH2;
+    const StepScratch* const scratch = tCurrent;
+    if (scratch && scratch->direct) {
+        const float* const lam = scratch->lambda.data();
+        for (int c = 0; c < r.constraintCount(); ++c)
+            if (r.cactive_[c]) {
+                lambdas[c] = lam[c];
+                forces[c] = lam[c] * invH2;
+            }
+    } else {
+        for (const RopeBatch& b : batches) {
+            const int32_t* const con = b.constraint.data();
+            const float* const lam = b.lambda.data();
+            const size_t count = b.size();
+            for (size_t k = 0; k < count; ++k) {
+                lambdas[con[k]] = lam[k];
+                forces[con[k]] = lam[k] * invH2;
+            }
         }
     }
-    for (const Tether& t : tethers_)
-        for (int c = t.c0; c < t.c1; ++c) forces[c] += t.lambda * invH2;
     // Second pass so the hook sees every element's force of this substep, and may tear (which
     // rebuilds the batches only after this pass).
     if (r.onConstraintForce) {
@@ -408,6 +477,7 @@ void RopeSolver::tearQueued(Rope& r) {
     }
     if (torn > 0) {
         if (tCurrent) tCurrent->layoutKnown = false;
+        if (tCurrent && tCurrent->direct) refreshEnabled(r);
         r.solverBatches();  // rebuild now, not in the middle of the next solve
     }
 }
