@@ -1,5 +1,6 @@
 #include "engine/rope/RopeChainKernels.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/rope/RopeKernels.h"
@@ -21,76 +22,147 @@ constexpr int kReleaseRounds = 4;      // re-solves of a chain whose solution le
 
 // ---- scalar ------------------------------------------------------------------------------------
 
+namespace {
+// The loops below are also inlined into the AVX2 code, so their tails run as AVX instructions
+// (switching between AVX and SSE code costs more than the tail itself).
+__attribute__((always_inline)) inline void setupOne(const ChainArgs& a, size_t j) {
+    const float dx = a.x[j] - a.x[j + 1];
+    const float dy = a.y[j] - a.y[j + 1];
+    const float dz = a.z[j] - a.z[j + 1];
+    const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const float diag = (a.w[j] + a.w[j + 1]) + a.alphaTilde;
+    const float lam = a.lambda[j];
+    const float c = d - a.rest[j];
+    const bool ok = a.enabled[j] != 0 && d > kMinDistance && diag > 0.0f;
+    const bool take = ok;
+    const float inv = 1.0f / (ok ? d : 1.0f);
+    a.nx[j + 1] = ok ? dx * inv : 0.0f;
+    a.ny[j + 1] = ok ? dy * inv : 0.0f;
+    a.nz[j + 1] = ok ? dz * inv : 0.0f;
+    a.rhs[j] = take ? -c - a.alphaTilde * lam : -lam;
+    a.diag[j] = take ? diag : 1.0f;
+    a.take[j] = take ? ~0u : 0u;
+}
+
+// The coupling of element j with j + 1 (0 past the end or with an element left out).
+__attribute__((always_inline)) inline float couplingOf(const ChainArgs& a, size_t j) {
+    const bool both = j + 1 < a.count && a.take[j] && a.take[j + 1];
+    return both ? -a.w[j + 1] * (a.nx[j + 1] * a.nx[j + 2] + a.ny[j + 1] * a.ny[j + 2] + a.nz[j + 1] * a.nz[j + 2]) : 0.0f;
+}
+
+__attribute__((always_inline)) inline void applyOne(const ChainArgs& a, size_t i) {
+    const float w = a.w[i], d1 = a.delta[i + 1], d0 = a.delta[i];
+    a.x[i] += w * (a.nx[i + 1] * d1 - a.nx[i] * d0);
+    a.y[i] += w * (a.ny[i + 1] * d1 - a.ny[i] * d0);
+    a.z[i] += w * (a.nz[i + 1] * d1 - a.nz[i] * d0);
+    if (i < a.count) a.lambda[i] += d1;
+}
+}  // namespace
+
 void chainSetupScalar(const ChainArgs& a, size_t begin, size_t end) {
-    for (size_t j = begin; j < end; ++j) {
-        const float dx = a.x[j] - a.x[j + 1];
-        const float dy = a.y[j] - a.y[j + 1];
-        const float dz = a.z[j] - a.z[j + 1];
-        const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
-        const float diag = (a.w[j] + a.w[j + 1]) + a.alphaTilde;
-        const float lam = a.lambda[j];
-        const float c = d - a.rest[j];
-        const bool ok = a.enabled[j] != 0 && d > kMinDistance && diag > 0.0f;
-        const bool take = ok;
-        const float inv = 1.0f / (ok ? d : 1.0f);
-        a.nx[j + 1] = ok ? dx * inv : 0.0f;
-        a.ny[j + 1] = ok ? dy * inv : 0.0f;
-        a.nz[j + 1] = ok ? dz * inv : 0.0f;
-        a.rhs[j] = take ? -c - a.alphaTilde * lam : -lam;
-        a.diag[j] = take ? diag : 1.0f;
-        a.take[j] = take ? ~0u : 0u;
-    }
+    for (size_t j = begin; j < end; ++j) setupOne(a, j);
+    for (size_t j = begin; j < end; ++j) a.off[j] = couplingOf(a, j);
 }
 
 void chainApplyScalar(const ChainArgs& a, size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) {
-        const float w = a.w[i], d1 = a.delta[i + 1], d0 = a.delta[i];
-        a.x[i] += w * (a.nx[i + 1] * d1 - a.nx[i] * d0);
-        a.y[i] += w * (a.ny[i + 1] * d1 - a.ny[i] * d0);
-        a.z[i] += w * (a.nz[i + 1] * d1 - a.nz[i] * d0);
-        if (i < a.count) a.lambda[i] += d1;
-    }
+    for (size_t i = begin; i < end; ++i) applyOne(a, i);
 }
 
 // Elimination forwards, substitution backwards. The coupling of elements j and j + 1 through
 // their shared particle is -w_j+1 (n_j . n_j+1); the pivots stay positive, since every row's
 // diagonal is at least the sum of its couplings.
-void chainSolve(const ChainArgs& a) {
-    const size_t m = a.count;
-    if (m == 0) return;
-    for (int round = 0;; ++round) {
-        float prevOff = 0.0f, prevCp = 0.0f, prevDp = 0.0f;
-        for (size_t j = 0; j < m; ++j) {
-            float off = 0.0f;
-            if (j + 1 < m && a.take[j] && a.take[j + 1])
-                off = -a.w[j + 1] * (a.nx[j + 1] * a.nx[j + 2] + a.ny[j + 1] * a.ny[j + 2] + a.nz[j + 1] * a.nz[j + 2]);
-            float den = a.diag[j] - prevOff * prevCp;
+namespace {
+constexpr size_t kSide = 8;       // chains solved side by side
+constexpr size_t kGroupMax = 64;  // chains re-solved together after the first round
+
+
+// One elimination of up to kSide chains, taken element by element side by side: each chain is a
+// long run of dependent operations, so the processor works on all of them at once.
+void eliminate(const ChainArgs* const* c, size_t live) {
+    size_t longest = 0;
+    for (size_t k = 0; k < live; ++k) longest = std::max(longest, c[k]->count);
+    float prevOff[kSide] = {}, prevCp[kSide] = {}, prevDp[kSide] = {}, next[kSide] = {};
+    for (size_t j = 0; j < longest; ++j)
+        for (size_t k = 0; k < live; ++k) {
+            const ChainArgs& a = *c[k];
+            if (j >= a.count) continue;
+            const float off = couplingOf(a, j);  // elements may have been left out since the set-up
+            float den = a.diag[j] - prevOff[k] * prevCp[k];
             if (!(den > 0.0f)) den = a.diag[j];  // only from rounding in a degenerate chain
             const float inv = 1.0f / den;
-            prevCp = a.cp[j] = off * inv;
-            prevDp = a.dp[j] = (a.rhs[j] - prevOff * prevDp) * inv;
-            prevOff = off;
+            prevCp[k] = a.cp[j] = off * inv;
+            prevDp[k] = a.dp[j] = (a.rhs[j] - prevOff[k] * prevDp[k]) * inv;
+            prevOff[k] = off;
         }
-        float next = 0.0f;
-        for (size_t j = m; j-- > 0;) {
-            next = a.dp[j] - a.cp[j] * next;
-            a.delta[j + 1] = next;
+    for (size_t i = longest; i-- > 0;)
+        for (size_t k = 0; k < live; ++k) {
+            const ChainArgs& a = *c[k];
+            if (i >= a.count) continue;
+            next[k] = a.dp[i] - a.cp[i] * next[k];
+            a.delta[i + 1] = next[k];
         }
-        if (!a.tensionOnly) return;
-        bool again = false;
-        for (size_t j = 0; j < m; ++j) {
-            if (!a.take[j] || !(a.lambda[j] + a.delta[j + 1] > 0.0f)) continue;
-            if (round < kReleaseRounds) {
-                a.take[j] = 0u;
-                a.rhs[j] = -a.lambda[j];
-                a.diag[j] = 1.0f;
-                again = true;
-            } else {
-                a.delta[j + 1] = -a.lambda[j];
-            }
-        }
-        if (!again) return;
+}
+
+// Hands a chain its changes from lane order, and marks it when one of them would let an element
+// push (the check leaveOutPushing makes, without a second pass over the chain).
+__attribute__((always_inline)) inline void copyBack(const ChainArgs& a, const float* lane, size_t stride) {
+    bool pushing = false;
+    for (size_t j = 0; j < a.count; ++j) {
+        const float d = lane[stride * j];
+        a.delta[j + 1] = d;
+        pushing |= a.take[j] != 0 && a.lambda[j] + d > 0.0f;
     }
+    a.pushing = pushing && a.tensionOnly;
+}
+
+// Tension only: leaves out the elements that would push (true when there were any); after the
+// last round an element that still pushes is released on its own.
+bool leaveOutPushing(const ChainArgs& a, int round) {
+    if (!a.tensionOnly) return false;
+    bool changed = false;
+    for (size_t j = 0; j < a.count; ++j) {
+        if (!a.take[j] || !(a.lambda[j] + a.delta[j + 1] > 0.0f)) continue;
+        if (round < kReleaseRounds) {
+            a.take[j] = 0u;
+            a.rhs[j] = -a.lambda[j];
+            a.diag[j] = 1.0f;
+            changed = true;
+        } else {
+            a.delta[j + 1] = -a.lambda[j];
+        }
+    }
+    return changed;
+}
+
+// The rounds after the first, for the chains whose first solution let elements push.
+void solveAgain(const ChainArgs** c, size_t live) {
+    for (int round = 1; live > 0; ++round) {
+        eliminate(c, live);
+        size_t again = 0;
+        for (size_t k = 0; k < live; ++k)
+            if (leaveOutPushing(*c[k], round)) c[again++] = c[k];
+        live = again;
+    }
+}
+}  // namespace
+
+void chainSolveMany(const ChainArgs* const* chains, size_t n) {
+    for (size_t first = 0; first < n; first += kSide) {
+        const ChainArgs* c[kSide];
+        size_t live = 0;
+        for (size_t k = first; k < n && k < first + kSide; ++k)
+            if (chains[k]->count > 0) c[live++] = chains[k];
+        eliminate(c, live);
+        size_t again = 0;
+        for (size_t k = 0; k < live; ++k)
+            if (leaveOutPushing(*c[k], 0)) c[again++] = c[k];
+        solveAgain(c, again);
+    }
+}
+
+void chainSolve(const ChainArgs& a) {
+    const ChainArgs* one = &a;
+    chainSolveMany(&one, 1);
 }
 
 #if CT_ROPE_X86
@@ -99,7 +171,7 @@ void chainSolve(const ChainArgs& a) {
 namespace {
 inline __m128 select4(__m128 mask, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
 
-inline void setupBlock4(const ChainArgs& a, size_t j) {
+__attribute__((always_inline)) inline void setupBlock4(const ChainArgs& a, size_t j) {
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), sign = _mm_set1_ps(-0.0f);
     const __m128 alpha = _mm_set1_ps(a.alphaTilde);
     const __m128 dx = _mm_sub_ps(_mm_loadu_ps(a.x + j), _mm_loadu_ps(a.x + j + 1));
@@ -122,7 +194,17 @@ inline void setupBlock4(const ChainArgs& a, size_t j) {
     _mm_storeu_ps(reinterpret_cast<float*>(a.take + j), take);
 }
 
-inline void applyBlock4(const ChainArgs& a, size_t i, bool withLambda) {
+__attribute__((always_inline)) inline void couplingBlock4(const ChainArgs& a, size_t j) {
+    const __m128 both = _mm_and_ps(_mm_loadu_ps(reinterpret_cast<const float*>(a.take + j)),
+                                   _mm_loadu_ps(reinterpret_cast<const float*>(a.take + j + 1)));
+    const __m128 dot = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(a.nx + j + 1), _mm_loadu_ps(a.nx + j + 2)),
+                                             _mm_mul_ps(_mm_loadu_ps(a.ny + j + 1), _mm_loadu_ps(a.ny + j + 2))),
+                                  _mm_mul_ps(_mm_loadu_ps(a.nz + j + 1), _mm_loadu_ps(a.nz + j + 2)));
+    const __m128 off = _mm_mul_ps(_mm_xor_ps(_mm_loadu_ps(a.w + j + 1), _mm_set1_ps(-0.0f)), dot);
+    _mm_storeu_ps(a.off + j, _mm_and_ps(both, off));
+}
+
+__attribute__((always_inline)) inline void applyBlock4(const ChainArgs& a, size_t i, bool withLambda) {
     const __m128 w = _mm_loadu_ps(a.w + i), d1 = _mm_loadu_ps(a.delta + i + 1), d0 = _mm_loadu_ps(a.delta + i);
     _mm_storeu_ps(a.x + i, _mm_add_ps(_mm_loadu_ps(a.x + i),
                                       _mm_mul_ps(w, _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(a.nx + i + 1), d1), _mm_mul_ps(_mm_loadu_ps(a.nx + i), d0)))));
@@ -137,7 +219,10 @@ inline void applyBlock4(const ChainArgs& a, size_t i, bool withLambda) {
 void chainSetupSse(const ChainArgs& a) {
     size_t j = 0;
     for (; j + 4 <= a.count; j += 4) setupBlock4(a, j);
-    chainSetupScalar(a, j, a.count);
+    for (; j < a.count; ++j) setupOne(a, j);
+    // Couplings: the last element has none (its lane would read past the chain).
+    for (j = 0; j + 5 <= a.count; j += 4) couplingBlock4(a, j);
+    for (; j < a.count; ++j) a.off[j] = couplingOf(a, j);
 }
 
 // Particle i < count also owns element i's multiplier; the last particle has none.
@@ -145,6 +230,55 @@ void chainApplySse(const ChainArgs& a) {
     size_t i = 0;
     for (; i + 4 <= a.count; i += 4) applyBlock4(a, i, true);
     chainApplyScalar(a, i, a.count + 1);
+}
+
+// The first elimination of up to four chains in the lanes of one register: the rows are copied
+// into lane order, eliminated with the scalar loop's operations, and the changes copied back.
+void chainSolveLanesSse(const ChainArgs* const* chains, size_t n, ChainLanes& lanes) {
+    for (size_t first = 0; first < n; first += 4) {
+        const size_t live = std::min<size_t>(4, n - first);
+        const ChainArgs* const* c = chains + first;
+        size_t longest = 0;
+        for (size_t k = 0; k < live; ++k) longest = std::max(longest, c[k]->count);
+        lanes.size(longest * 4);
+        float* const diag = lanes.diag.data();
+        float* const rhs = lanes.rhs.data();
+        float* const off = lanes.off.data();
+        for (size_t k = 0; k < 4; ++k) {
+            const size_t m = k < live ? c[k]->count : 0;
+            for (size_t j = 0; j < m; ++j) {
+                diag[4 * j + k] = c[k]->diag[j];
+                rhs[4 * j + k] = c[k]->rhs[j];
+                off[4 * j + k] = c[k]->off[j];
+            }
+            for (size_t j = m; j < longest; ++j) {
+                diag[4 * j + k] = 1.0f;
+                rhs[4 * j + k] = 0.0f;
+                off[4 * j + k] = 0.0f;
+            }
+        }
+        float* const cp = lanes.cp.data();
+        float* const dp = lanes.dp.data();
+        const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
+        __m128 prevOff = zero, prevCp = zero, prevDp = zero;
+        for (size_t j = 0; j < longest; ++j) {
+            const __m128 d = _mm_loadu_ps(diag + 4 * j), o = _mm_loadu_ps(off + 4 * j);
+            __m128 den = _mm_sub_ps(d, _mm_mul_ps(prevOff, prevCp));
+            den = select4(_mm_cmpgt_ps(den, zero), den, d);
+            const __m128 inv = _mm_div_ps(one, den);
+            prevCp = _mm_mul_ps(o, inv);
+            prevDp = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(rhs + 4 * j), _mm_mul_ps(prevOff, prevDp)), inv);
+            _mm_storeu_ps(cp + 4 * j, prevCp);
+            _mm_storeu_ps(dp + 4 * j, prevDp);
+            prevOff = o;
+        }
+        __m128 next = zero;
+        for (size_t j = longest; j-- > 0;) {
+            next = _mm_sub_ps(_mm_loadu_ps(dp + 4 * j), _mm_mul_ps(_mm_loadu_ps(cp + 4 * j), next));
+            _mm_storeu_ps(diag + 4 * j, next);  // the changes, in lane order
+        }
+        for (size_t k = 0; k < live; ++k) copyBack(*c[k], diag + k, 4);
+    }
 }
 
 #if CT_ROPE_AVX2
@@ -181,6 +315,16 @@ inline void setupBlock8(const ChainArgs& a, size_t j) {
     _mm256_storeu_ps(reinterpret_cast<float*>(a.take + j), take);
 }
 
+inline void couplingBlock8(const ChainArgs& a, size_t j) {
+    const __m256 both = _mm256_and_ps(_mm256_loadu_ps(reinterpret_cast<const float*>(a.take + j)),
+                                      _mm256_loadu_ps(reinterpret_cast<const float*>(a.take + j + 1)));
+    const __m256 dot = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(a.nx + j + 1), _mm256_loadu_ps(a.nx + j + 2)),
+                                                   _mm256_mul_ps(_mm256_loadu_ps(a.ny + j + 1), _mm256_loadu_ps(a.ny + j + 2))),
+                                     _mm256_mul_ps(_mm256_loadu_ps(a.nz + j + 1), _mm256_loadu_ps(a.nz + j + 2)));
+    const __m256 off = _mm256_mul_ps(_mm256_xor_ps(_mm256_loadu_ps(a.w + j + 1), _mm256_set1_ps(-0.0f)), dot);
+    _mm256_storeu_ps(a.off + j, _mm256_and_ps(both, off));
+}
+
 inline void applyBlock8(const ChainArgs& a, size_t i) {
     const __m256 w = _mm256_loadu_ps(a.w + i), d1 = _mm256_loadu_ps(a.delta + i + 1), d0 = _mm256_loadu_ps(a.delta + i);
     _mm256_storeu_ps(a.x + i, _mm256_add_ps(_mm256_loadu_ps(a.x + i),
@@ -200,21 +344,89 @@ void chainSetupAvx2(const ChainArgs& a) {
     size_t j = 0;
     for (; j + 8 <= a.count; j += 8) setupBlock8(a, j);
     for (; j + 4 <= a.count; j += 4) setupBlock4(a, j);
-    for (; j < a.count; ++j) chainSetupScalar(a, j, j + 1);
+    for (; j < a.count; ++j) setupOne(a, j);
+    for (j = 0; j + 9 <= a.count; j += 8) couplingBlock8(a, j);
+    for (; j + 5 <= a.count; j += 4) couplingBlock4(a, j);
+    for (; j < a.count; ++j) a.off[j] = couplingOf(a, j);
 }
 
 void chainApplyAvx2(const ChainArgs& a) {
     size_t i = 0;
     for (; i + 8 <= a.count; i += 8) applyBlock8(a, i);
     for (; i + 4 <= a.count; i += 4) applyBlock4(a, i, true);
-    for (; i <= a.count; ++i) chainApplyScalar(a, i, i + 1);
+    for (; i <= a.count; ++i) applyOne(a, i);
+}
+
+// As chainSolveLanesSse, eight chains at a time.
+void chainSolveLanesAvx2(const ChainArgs* const* chains, size_t n, ChainLanes& lanes) {
+    for (size_t first = 0; first < n; first += 8) {
+        const size_t live = std::min<size_t>(8, n - first);
+        if (live <= 4) {
+            chainSolveLanesSse(chains + first, live, lanes);
+            continue;
+        }
+        const ChainArgs* const* c = chains + first;
+        size_t longest = 0;
+        for (size_t k = 0; k < live; ++k) longest = std::max(longest, c[k]->count);
+        lanes.size(longest * 8);
+        float* const diag = lanes.diag.data();
+        float* const rhs = lanes.rhs.data();
+        float* const off = lanes.off.data();
+        for (size_t k = 0; k < 8; ++k) {
+            const size_t m = k < live ? c[k]->count : 0;
+            for (size_t j = 0; j < m; ++j) {
+                diag[8 * j + k] = c[k]->diag[j];
+                rhs[8 * j + k] = c[k]->rhs[j];
+                off[8 * j + k] = c[k]->off[j];
+            }
+            for (size_t j = m; j < longest; ++j) {
+                diag[8 * j + k] = 1.0f;
+                rhs[8 * j + k] = 0.0f;
+                off[8 * j + k] = 0.0f;
+            }
+        }
+        float* const cp = lanes.cp.data();
+        float* const dp = lanes.dp.data();
+        const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps();
+        __m256 prevOff = zero, prevCp = zero, prevDp = zero;
+        for (size_t j = 0; j < longest; ++j) {
+            const __m256 d = _mm256_loadu_ps(diag + 8 * j), o = _mm256_loadu_ps(off + 8 * j);
+            __m256 den = _mm256_sub_ps(d, _mm256_mul_ps(prevOff, prevCp));
+            den = select8(_mm256_cmp_ps(den, zero, _CMP_GT_OQ), den, d);
+            const __m256 inv = _mm256_div_ps(one, den);
+            prevCp = _mm256_mul_ps(o, inv);
+            prevDp = _mm256_mul_ps(_mm256_sub_ps(_mm256_loadu_ps(rhs + 8 * j), _mm256_mul_ps(prevOff, prevDp)), inv);
+            _mm256_storeu_ps(cp + 8 * j, prevCp);
+            _mm256_storeu_ps(dp + 8 * j, prevDp);
+            prevOff = o;
+        }
+        __m256 next = zero;
+        for (size_t j = longest; j-- > 0;) {
+            next = _mm256_sub_ps(_mm256_loadu_ps(dp + 8 * j), _mm256_mul_ps(_mm256_loadu_ps(cp + 8 * j), next));
+            _mm256_storeu_ps(diag + 8 * j, next);
+        }
+        for (size_t k = 0; k < live; ++k) copyBack(*c[k], diag + k, 8);
+    }
 }
 
 #pragma GCC pop_options
 #else
 void chainSetupAvx2(const ChainArgs& a) { chainSetupSse(a); }
 void chainApplyAvx2(const ChainArgs& a) { chainApplySse(a); }
+void chainSolveLanesAvx2(const ChainArgs* const* chains, size_t n, ChainLanes& lanes) { chainSolveLanesSse(chains, n, lanes); }
 #endif
+
+void chainSolveLanes(const ChainArgs* const* chains, size_t n, ChainLanes& lanes) {
+    if (useAvx2()) chainSolveLanesAvx2(chains, n, lanes);
+    else chainSolveLanesSse(chains, n, lanes);
+    const ChainArgs* again[kGroupMax];
+    for (size_t first = 0; first < n; first += kGroupMax) {
+        size_t live = 0;
+        for (size_t k = first; k < n && k < first + kGroupMax; ++k)
+            if (chains[k]->pushing && leaveOutPushing(*chains[k], 0)) again[live++] = chains[k];
+        for (size_t at = 0; at < live; at += kSide) solveAgain(again + at, std::min(kSide, live - at));
+    }
+}
 
 void chainSetup(const ChainArgs& a, bool simd) {
     if (!simd) chainSetupScalar(a, 0, a.count);
@@ -235,6 +447,7 @@ void chainSetupAvx2(const ChainArgs& a) { chainSetupScalar(a, 0, a.count); }
 void chainApplySse(const ChainArgs& a) { chainApplyScalar(a, 0, a.count + 1); }
 void chainApplyAvx2(const ChainArgs& a) { chainApplyScalar(a, 0, a.count + 1); }
 void chainSetup(const ChainArgs& a, bool) { chainSetupScalar(a, 0, a.count); }
+void chainSolveLanes(const ChainArgs* const* chains, size_t n, ChainLanes&) { chainSolveMany(chains, n); }
 void chainApply(const ChainArgs& a, bool) { chainApplyScalar(a, 0, a.count + 1); }
 
 #endif

@@ -11,6 +11,7 @@
 // backends agree to the last bit; the solve is the same scalar code for both.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace engine::ropekernels {
 
@@ -26,12 +27,14 @@ struct ChainArgs {
     float *nx, *ny, *nz;      // unit directions from particle j + 1 to j (padded)
     float* rhs;               // right-hand side: -C - alphaTilde * lambda, or the release of a left-out element
     float* diag;              // diagonal: w_j + w_j+1 + alphaTilde, 1 for a left-out element
+    float* off;               // coupling of element j with j + 1 as set up
     uint32_t* take;           // ~0u = the element takes part in the system
     float* delta;             // multiplier changes (padded)
     float *cp, *dp;           // elimination scratch
     size_t count;             // elements; the chain has count + 1 particles
     float alphaTilde;
     bool tensionOnly;
+    mutable bool pushing = false;  // set by the lane solve: its first solution lets an element push
 };
 
 // Every intact element takes part (a torn or degenerate one is left out and releases what it
@@ -45,6 +48,20 @@ void chainSetupAvx2(const ChainArgs& a);  // only if hasAvx2()
 // left out and the system solved again without them (a few rounds; an element that still pushes
 // after the last round is released on its own).
 void chainSolve(const ChainArgs& a);
+// The same for several chains at once (taken side by side; each gets chainSolve's bits).
+void chainSolveMany(const ChainArgs* const* chains, size_t n);
+// The same again, with the first round of four or eight chains in the lanes of a vector
+// register (same operations, so the same bits). `lanes` is working space.
+struct ChainLanes {
+    std::vector<float> diag, rhs, off, cp, dp;
+    void size(size_t n) {
+        for (auto* v : {&diag, &rhs, &off, &cp, &dp})
+            if (v->size() < n) v->resize(n);
+    }
+};
+void chainSolveLanes(const ChainArgs* const* chains, size_t n, ChainLanes& lanes);
+void chainSolveLanesSse(const ChainArgs* const* chains, size_t n, ChainLanes& lanes);
+void chainSolveLanesAvx2(const ChainArgs* const* chains, size_t n, ChainLanes& lanes);  // only if hasAvx2()
 
 // x_i += w_i (n_i delta_i - n_i-1 delta_i-1) for every particle, lambda += delta.
 void chainApply(const ChainArgs& a, bool simd);

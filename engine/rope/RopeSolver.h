@@ -33,6 +33,8 @@ public:
     void step(float dt);
     float lastSubstepLength() const { return lastH_; }
 
+    struct RopeStep;  // one rope's working state through a step
+
 private:
     struct Pin { int particle; RopeVec3 from, to; };
     struct Proxy { int particle; int attachment; RopeVec3 predicted, impulse, accel; };
@@ -41,21 +43,22 @@ private:
     // drifted past it during its own step is pulled back before the substeps; inside them the
     // direct solve couples the bodies at the ends through the whole chain at once.
     struct Tether { int a, b; float rest; };
-    void buildTethers(Rope& r, const std::vector<uint8_t>& special);
-    void stepRope(Rope& r, float dt, int n);
-    RopeVec3 dampingReference(const Rope& r, float dt) const;
-    void solveChain(Rope& r, float h);
-    void refreshEnabled(Rope& r);
-    void solveConstraints(Rope& r, float h);
-    void collide(Rope& r);
-    void reportForces(Rope& r, float h);
-    void tearQueued(Rope& r);
+    void stepGroup(RopeStep* const* group, size_t count, float dt, int n);
+    void beginStep(RopeStep& st, float dt, float h);  // attachments, tethers, damping
+    void integrate(RopeStep& st, int s, int n, float h);
+    void solveChains(RopeStep* const* group, size_t count, int pass, float h);
+    void solveConstraints(RopeStep& st, float h);
+    void finishSubstep(RopeStep& st, int s, int n, float h);  // collisions, velocities, forces, tears
+    void endStep(RopeStep& st);  // the impulses go to the bodies
+    void buildTethers(RopeStep& st);
+    RopeVec3 dampingReference(const RopeStep& st, float dt) const;
+    void refreshEnabled(RopeStep& st);
+    void collide(RopeStep& st);
+    void reportForces(RopeStep& st, float h);
+    void tearQueued(RopeStep& st);
 
     std::vector<Rope*> ropes_;
     std::vector<RopeCollider*> colliders_;
-    std::vector<Pin> pins_;
-    std::vector<Proxy> proxies_;
-    std::vector<Tether> tethers_;
     float lastH_ = 0.0f;
 };
 
