@@ -68,51 +68,83 @@ void chainApplyScalar(const ChainArgs& a, size_t begin, size_t end) {
     for (size_t i = begin; i < end; ++i) applyOne(a, i);
 }
 
-// Elimination forwards, substitution backwards. The coupling of elements j and j + 1 through
-// their shared particle is -w_j+1 (n_j . n_j+1); the pivots stay positive, since every row's
-// diagonal is at least the sum of its couplings.
+// Elimination and substitution, from both ends of the chain at once. The coupling of elements j
+// and j + 1 through their shared particle is -w_j+1 (n_j . n_j+1); the pivots stay positive,
+// since every row's diagonal is at least the sum of its couplings. The rows above the middle row
+// k are eliminated from the top down, those below it from the bottom up, row k from both sides;
+// the changes then go back out from k. Each half is the same recurrence over its rows in its own
+// order (O couples a row with the next one in that order; primes are the step before):
+//   den = B - O' C',  C = O / den,  D = (R - O' D') / den;  and back from k: x = D - C x'.
+// Each half is one long run of dependent operations, so the halves of several chains are taken
+// side by side: the processor works on all of them at once, and each still sees only its own.
 namespace {
 constexpr size_t kSide = 8;       // chains solved side by side
 constexpr size_t kGroupMax = 64;  // chains re-solved together after the first round
 
+struct Half {
+    const ChainArgs* a;
+    size_t first, len;  // first row, rows
+    bool down;          // the top half, from row 0 down; else the bottom one, from the last row up
+    __attribute__((always_inline)) size_t row(size_t t) const { return down ? first + t : first - t; }
+    __attribute__((always_inline)) float coupling(size_t j) const { return down ? couplingOf(*a, j) : couplingOf(*a, j - 1); }
+};
 
-// One elimination of up to kSide chains, taken element by element side by side: each chain is a
-// long run of dependent operations, so the processor works on all of them at once.
+inline size_t middleOf(size_t m) { return m / 2; }
+inline Half topOf(const ChainArgs& a) { return {&a, 0, middleOf(a.count), true}; }
+inline Half bottomOf(const ChainArgs& a) { return {&a, a.count - 1, a.count - 1 - middleOf(a.count), false}; }
+
+// Row k from both halves' last steps (O, C, D of each; zeros for an empty half).
+__attribute__((always_inline)) inline float meet(const ChainArgs& a, float ot, float ct, float dt, float ob, float cb, float db) {
+    const size_t k = middleOf(a.count);
+    float den = (a.diag[k] - ot * ct) - ob * cb;
+    if (!(den > 0.0f)) den = a.diag[k];  // only from rounding in a degenerate chain
+    const float x = ((a.rhs[k] - ot * dt) - ob * db) * (1.0f / den);
+    a.delta[k + 1] = x;
+    return x;
+}
+
 void eliminate(const ChainArgs* const* c, size_t live) {
+    Half h[2 * kSide];
     size_t longest = 0;
-    for (size_t k = 0; k < live; ++k) longest = std::max(longest, c[k]->count);
-    float prevOff[kSide] = {}, prevCp[kSide] = {}, prevDp[kSide] = {}, next[kSide] = {};
-    for (size_t j = 0; j < longest; ++j)
-        for (size_t k = 0; k < live; ++k) {
-            const ChainArgs& a = *c[k];
-            if (j >= a.count) continue;
-            const float off = couplingOf(a, j);  // elements may have been left out since the set-up
-            float den = a.diag[j] - prevOff[k] * prevCp[k];
+    for (size_t k = 0; k < live; ++k) {
+        h[2 * k] = topOf(*c[k]);
+        h[2 * k + 1] = bottomOf(*c[k]);
+        longest = std::max(longest, std::max(h[2 * k].len, h[2 * k + 1].len));
+    }
+    const size_t n = 2 * live;
+    float prevO[2 * kSide] = {}, prevC[2 * kSide] = {}, prevD[2 * kSide] = {}, x[2 * kSide];
+    for (size_t t = 0; t < longest; ++t)
+        for (size_t i = 0; i < n; ++i) {
+            if (t >= h[i].len) continue;
+            const ChainArgs& a = *h[i].a;
+            const size_t j = h[i].row(t);
+            const float o = h[i].coupling(j);  // elements may have been left out since the set-up
+            float den = a.diag[j] - prevO[i] * prevC[i];
             if (!(den > 0.0f)) den = a.diag[j];  // only from rounding in a degenerate chain
             const float inv = 1.0f / den;
-            prevCp[k] = a.cp[j] = off * inv;
-            prevDp[k] = a.dp[j] = (a.rhs[j] - prevOff[k] * prevDp[k]) * inv;
-            prevOff[k] = off;
+            prevC[i] = a.cp[j] = o * inv;
+            prevD[i] = a.dp[j] = (a.rhs[j] - prevO[i] * prevD[i]) * inv;
+            prevO[i] = o;
         }
-    for (size_t i = longest; i-- > 0;)
-        for (size_t k = 0; k < live; ++k) {
-            const ChainArgs& a = *c[k];
-            if (i >= a.count) continue;
-            next[k] = a.dp[i] - a.cp[i] * next[k];
-            a.delta[i + 1] = next[k];
+    for (size_t k = 0; k < live; ++k)
+        x[2 * k] = x[2 * k + 1] =
+            meet(*c[k], prevO[2 * k], prevC[2 * k], prevD[2 * k], prevO[2 * k + 1], prevC[2 * k + 1], prevD[2 * k + 1]);
+    for (size_t t = longest; t-- > 0;)
+        for (size_t i = 0; i < n; ++i) {
+            if (t >= h[i].len) continue;
+            const ChainArgs& a = *h[i].a;
+            const size_t j = h[i].row(t);
+            x[i] = a.dp[j] - a.cp[j] * x[i];
+            a.delta[j + 1] = x[i];
         }
 }
 
-// Hands a chain its changes from lane order, and marks it when one of them would let an element
-// push (the check leaveOutPushing makes, without a second pass over the chain).
-__attribute__((always_inline)) inline void copyBack(const ChainArgs& a, const float* lane, size_t stride) {
+// Marks a chain whose first solution lets an element push (see leaveOutPushing).
+__attribute__((always_inline)) inline void markPushing(const ChainArgs& a) {
     bool pushing = false;
-    for (size_t j = 0; j < a.count; ++j) {
-        const float d = lane[stride * j];
-        a.delta[j + 1] = d;
-        pushing |= a.take[j] != 0 && a.lambda[j] + d > 0.0f;
-    }
-    a.pushing = pushing && a.tensionOnly;
+    if (a.tensionOnly)
+        for (size_t j = 0; j < a.count; ++j) pushing |= a.take[j] != 0 && a.lambda[j] + a.delta[j + 1] > 0.0f;
+    a.pushing = pushing;
 }
 
 // Tension only: leaves out the elements that would push (true when there were any); after the
@@ -232,52 +264,98 @@ void chainApplySse(const ChainArgs& a) {
     chainApplyScalar(a, i, a.count + 1);
 }
 
-// The first elimination of up to four chains in the lanes of one register: the rows are copied
-// into lane order, eliminated with the scalar loop's operations, and the changes copied back.
-void chainSolveLanesSse(const ChainArgs* const* chains, size_t n, ChainLanes& lanes) {
-    for (size_t first = 0; first < n; first += 4) {
-        const size_t live = std::min<size_t>(4, n - first);
-        const ChainArgs* const* c = chains + first;
-        size_t longest = 0;
-        for (size_t k = 0; k < live; ++k) longest = std::max(longest, c[k]->count);
-        lanes.size(longest * 4);
-        float* const diag = lanes.diag.data();
-        float* const rhs = lanes.rhs.data();
-        float* const off = lanes.off.data();
-        for (size_t k = 0; k < 4; ++k) {
-            const size_t m = k < live ? c[k]->count : 0;
-            for (size_t j = 0; j < m; ++j) {
-                diag[4 * j + k] = c[k]->diag[j];
-                rhs[4 * j + k] = c[k]->rhs[j];
-                off[4 * j + k] = c[k]->off[j];
-            }
-            for (size_t j = m; j < longest; ++j) {
-                diag[4 * j + k] = 1.0f;
-                rhs[4 * j + k] = 0.0f;
-                off[4 * j + k] = 0.0f;
-            }
+// The first elimination in the lanes of a vector register, one half of a chain a lane (two
+// chains an SSE register): the rows are copied into lane order, eliminated with the scalar
+// loop's operations, met in the middle row, substituted back and copied back.
+__attribute__((always_inline)) inline size_t toLanes(const ChainArgs* const* c, size_t live, size_t width, ChainLanes& lanes,
+                                                     Half* h) {
+    size_t longest = 0;
+    for (size_t k = 0; k < live; ++k) {
+        h[2 * k] = topOf(*c[k]);
+        h[2 * k + 1] = bottomOf(*c[k]);
+        longest = std::max(longest, std::max(h[2 * k].len, h[2 * k + 1].len));
+    }
+    lanes.size((longest + 1) * width);
+    for (size_t i = 0; i < width; ++i) {
+        const size_t len = i < 2 * live ? h[i].len : 0;
+        lanes.len[i] = static_cast<int32_t>(len);
+        for (size_t t = 0; t < len; ++t) {
+            const size_t j = h[i].row(t);
+            lanes.diag[width * t + i] = h[i].a->diag[j];
+            lanes.rhs[width * t + i] = h[i].a->rhs[j];
+            lanes.off[width * t + i] = h[i].down ? h[i].a->off[j] : h[i].a->off[j - 1];
         }
+        for (size_t t = len; t < longest; ++t) {
+            lanes.diag[width * t + i] = 1.0f;
+            lanes.rhs[width * t + i] = 0.0f;
+            lanes.off[width * t + i] = 0.0f;
+        }
+    }
+    return longest;
+}
+
+// Row k of each chain from its halves' last steps, into the lanes' starting values.
+__attribute__((always_inline)) inline void meetLanes(const ChainArgs* const* c, size_t live, size_t width, ChainLanes& lanes,
+                                                     const Half* h, float* start) {
+    for (size_t k = 0; k < live; ++k) {
+        float v[6] = {};
+        for (size_t s = 0; s < 2; ++s) {
+            const size_t i = 2 * k + s, len = h[i].len;
+            if (len == 0) continue;
+            v[3 * s] = lanes.off[width * (len - 1) + i];
+            v[3 * s + 1] = lanes.cp[width * (len - 1) + i];
+            v[3 * s + 2] = lanes.dp[width * (len - 1) + i];
+        }
+        start[2 * k] = start[2 * k + 1] = meet(*c[k], v[0], v[1], v[2], v[3], v[4], v[5]);
+    }
+}
+
+// Hands each chain its changes from lane order and marks it when one would let an element push.
+__attribute__((always_inline)) inline void fromLanes(const ChainArgs* const* c, size_t live, size_t width, const ChainLanes& lanes,
+                                                     const Half* h) {
+    for (size_t k = 0; k < live; ++k) {
+        for (size_t s = 0; s < 2; ++s) {
+            const size_t i = 2 * k + s;
+            for (size_t t = 0; t < h[i].len; ++t) c[k]->delta[h[i].row(t) + 1] = lanes.x[width * t + i];
+        }
+        markPushing(*c[k]);
+    }
+}
+
+void chainSolveLanesSse(const ChainArgs* const* chains, size_t n, ChainLanes& lanes) {
+    for (size_t first = 0; first < n; first += 2) {
+        const size_t live = std::min<size_t>(2, n - first);
+        const ChainArgs* const* c = chains + first;
+        Half h[4];
+        const size_t longest = toLanes(c, live, 4, lanes, h);
+        const float* const diag = lanes.diag.data();
+        const float* const rhs = lanes.rhs.data();
+        const float* const off = lanes.off.data();
         float* const cp = lanes.cp.data();
         float* const dp = lanes.dp.data();
         const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
-        __m128 prevOff = zero, prevCp = zero, prevDp = zero;
-        for (size_t j = 0; j < longest; ++j) {
-            const __m128 d = _mm_loadu_ps(diag + 4 * j), o = _mm_loadu_ps(off + 4 * j);
-            __m128 den = _mm_sub_ps(d, _mm_mul_ps(prevOff, prevCp));
+        __m128 prevO = zero, prevC = zero, prevD = zero;
+        for (size_t t = 0; t < longest; ++t) {
+            const __m128 d = _mm_loadu_ps(diag + 4 * t), o = _mm_loadu_ps(off + 4 * t);
+            __m128 den = _mm_sub_ps(d, _mm_mul_ps(prevO, prevC));
             den = select4(_mm_cmpgt_ps(den, zero), den, d);
             const __m128 inv = _mm_div_ps(one, den);
-            prevCp = _mm_mul_ps(o, inv);
-            prevDp = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(rhs + 4 * j), _mm_mul_ps(prevOff, prevDp)), inv);
-            _mm_storeu_ps(cp + 4 * j, prevCp);
-            _mm_storeu_ps(dp + 4 * j, prevDp);
-            prevOff = o;
+            prevC = _mm_mul_ps(o, inv);
+            prevD = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(rhs + 4 * t), _mm_mul_ps(prevO, prevD)), inv);
+            _mm_storeu_ps(cp + 4 * t, prevC);
+            _mm_storeu_ps(dp + 4 * t, prevD);
+            prevO = o;
         }
-        __m128 next = zero;
-        for (size_t j = longest; j-- > 0;) {
-            next = _mm_sub_ps(_mm_loadu_ps(dp + 4 * j), _mm_mul_ps(_mm_loadu_ps(cp + 4 * j), next));
-            _mm_storeu_ps(diag + 4 * j, next);  // the changes, in lane order
+        alignas(16) float start[4] = {};
+        meetLanes(c, live, 4, lanes, h, start);
+        const __m128i len = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes.len));
+        __m128 x = _mm_load_ps(start);
+        for (size_t t = longest; t-- > 0;) {
+            const __m128 on = _mm_castsi128_ps(_mm_cmpgt_epi32(len, _mm_set1_epi32(static_cast<int>(t))));
+            x = select4(on, _mm_sub_ps(_mm_loadu_ps(dp + 4 * t), _mm_mul_ps(_mm_loadu_ps(cp + 4 * t), x)), x);
+            _mm_storeu_ps(lanes.x.data() + 4 * t, x);
         }
-        for (size_t k = 0; k < live; ++k) copyBack(*c[k], diag + k, 4);
+        fromLanes(c, live, 4, lanes, h);
     }
 }
 
@@ -357,55 +435,45 @@ void chainApplyAvx2(const ChainArgs& a) {
     for (; i <= a.count; ++i) applyOne(a, i);
 }
 
-// As chainSolveLanesSse, eight chains at a time.
+// As chainSolveLanesSse, four chains a register.
 void chainSolveLanesAvx2(const ChainArgs* const* chains, size_t n, ChainLanes& lanes) {
-    for (size_t first = 0; first < n; first += 8) {
-        const size_t live = std::min<size_t>(8, n - first);
-        if (live <= 4) {
+    for (size_t first = 0; first < n; first += 4) {
+        const size_t live = std::min<size_t>(4, n - first);
+        if (live <= 2) {
             chainSolveLanesSse(chains + first, live, lanes);
             continue;
         }
         const ChainArgs* const* c = chains + first;
-        size_t longest = 0;
-        for (size_t k = 0; k < live; ++k) longest = std::max(longest, c[k]->count);
-        lanes.size(longest * 8);
-        float* const diag = lanes.diag.data();
-        float* const rhs = lanes.rhs.data();
-        float* const off = lanes.off.data();
-        for (size_t k = 0; k < 8; ++k) {
-            const size_t m = k < live ? c[k]->count : 0;
-            for (size_t j = 0; j < m; ++j) {
-                diag[8 * j + k] = c[k]->diag[j];
-                rhs[8 * j + k] = c[k]->rhs[j];
-                off[8 * j + k] = c[k]->off[j];
-            }
-            for (size_t j = m; j < longest; ++j) {
-                diag[8 * j + k] = 1.0f;
-                rhs[8 * j + k] = 0.0f;
-                off[8 * j + k] = 0.0f;
-            }
-        }
+        Half h[8];
+        const size_t longest = toLanes(c, live, 8, lanes, h);
+        const float* const diag = lanes.diag.data();
+        const float* const rhs = lanes.rhs.data();
+        const float* const off = lanes.off.data();
         float* const cp = lanes.cp.data();
         float* const dp = lanes.dp.data();
         const __m256 one = _mm256_set1_ps(1.0f), zero = _mm256_setzero_ps();
-        __m256 prevOff = zero, prevCp = zero, prevDp = zero;
-        for (size_t j = 0; j < longest; ++j) {
-            const __m256 d = _mm256_loadu_ps(diag + 8 * j), o = _mm256_loadu_ps(off + 8 * j);
-            __m256 den = _mm256_sub_ps(d, _mm256_mul_ps(prevOff, prevCp));
+        __m256 prevO = zero, prevC = zero, prevD = zero;
+        for (size_t t = 0; t < longest; ++t) {
+            const __m256 d = _mm256_loadu_ps(diag + 8 * t), o = _mm256_loadu_ps(off + 8 * t);
+            __m256 den = _mm256_sub_ps(d, _mm256_mul_ps(prevO, prevC));
             den = select8(_mm256_cmp_ps(den, zero, _CMP_GT_OQ), den, d);
             const __m256 inv = _mm256_div_ps(one, den);
-            prevCp = _mm256_mul_ps(o, inv);
-            prevDp = _mm256_mul_ps(_mm256_sub_ps(_mm256_loadu_ps(rhs + 8 * j), _mm256_mul_ps(prevOff, prevDp)), inv);
-            _mm256_storeu_ps(cp + 8 * j, prevCp);
-            _mm256_storeu_ps(dp + 8 * j, prevDp);
-            prevOff = o;
+            prevC = _mm256_mul_ps(o, inv);
+            prevD = _mm256_mul_ps(_mm256_sub_ps(_mm256_loadu_ps(rhs + 8 * t), _mm256_mul_ps(prevO, prevD)), inv);
+            _mm256_storeu_ps(cp + 8 * t, prevC);
+            _mm256_storeu_ps(dp + 8 * t, prevD);
+            prevO = o;
         }
-        __m256 next = zero;
-        for (size_t j = longest; j-- > 0;) {
-            next = _mm256_sub_ps(_mm256_loadu_ps(dp + 8 * j), _mm256_mul_ps(_mm256_loadu_ps(cp + 8 * j), next));
-            _mm256_storeu_ps(diag + 8 * j, next);
+        alignas(32) float start[8] = {};
+        meetLanes(c, live, 8, lanes, h, start);
+        const __m256i len = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.len));
+        __m256 x = _mm256_load_ps(start);
+        for (size_t t = longest; t-- > 0;) {
+            const __m256 on = _mm256_castsi256_ps(_mm256_cmpgt_epi32(len, _mm256_set1_epi32(static_cast<int>(t))));
+            x = select8(on, _mm256_sub_ps(_mm256_loadu_ps(dp + 8 * t), _mm256_mul_ps(_mm256_loadu_ps(cp + 8 * t), x)), x);
+            _mm256_storeu_ps(lanes.x.data() + 8 * t, x);
         }
-        for (size_t k = 0; k < live; ++k) copyBack(*c[k], diag + k, 8);
+        fromLanes(c, live, 8, lanes, h);
     }
 }
 
@@ -417,6 +485,10 @@ void chainSolveLanesAvx2(const ChainArgs* const* chains, size_t n, ChainLanes& l
 #endif
 
 void chainSolveLanes(const ChainArgs* const* chains, size_t n, ChainLanes& lanes) {
+    if (n <= 1) {  // too few to fill the lanes: side by side in scalar code, with the same bits
+        chainSolveMany(chains, n);
+        return;
+    }
     if (useAvx2()) chainSolveLanesAvx2(chains, n, lanes);
     else chainSolveLanesSse(chains, n, lanes);
     const ChainArgs* again[kGroupMax];

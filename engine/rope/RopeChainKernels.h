@@ -50,12 +50,13 @@ void chainSetupAvx2(const ChainArgs& a);  // only if hasAvx2()
 void chainSolve(const ChainArgs& a);
 // The same for several chains at once (taken side by side; each gets chainSolve's bits).
 void chainSolveMany(const ChainArgs* const* chains, size_t n);
-// The same again, with the first round of four or eight chains in the lanes of a vector
-// register (same operations, so the same bits). `lanes` is working space.
+// The same again, with the first round in the lanes of a vector register, one half of a chain a
+// lane (same operations, so the same bits). `lanes` is working space.
 struct ChainLanes {
-    std::vector<float> diag, rhs, off, cp, dp;
+    std::vector<float> diag, rhs, off, cp, dp, x;
+    int32_t len[8] = {};
     void size(size_t n) {
-        for (auto* v : {&diag, &rhs, &off, &cp, &dp})
+        for (auto* v : {&diag, &rhs, &off, &cp, &dp, &x})
             if (v->size() < n) v->resize(n);
     }
 };
