@@ -18,7 +18,6 @@ namespace engine::ropekernels {
 namespace {
 constexpr float kMinDistance = 1e-6f;  // as in the batch kernels
 constexpr int kReleaseRounds = 4;      // re-solves of a chain whose solution lets elements push
-constexpr float kSlack = 0.01f;        // tension only: an element this much shorter than its rest length is slack
 }
 
 // ---- scalar ------------------------------------------------------------------------------------
@@ -35,7 +34,7 @@ __attribute__((always_inline)) inline void setupOne(const ChainArgs& a, size_t j
     const float lam = a.lambda[j];
     const float c = d - a.rest[j];
     const bool ok = a.enabled[j] != 0 && d > kMinDistance && diag > 0.0f;
-    const bool take = ok && (!a.tensionOnly || c > -kSlack * a.rest[j] || lam < 0.0f);
+    const bool take = ok;
     const float inv = 1.0f / (ok ? d : 1.0f);
     a.nx[j + 1] = ok ? dx * inv : 0.0f;
     a.ny[j + 1] = ok ? dy * inv : 0.0f;
@@ -217,10 +216,7 @@ __attribute__((always_inline)) inline void setupBlock4(const ChainArgs& a, size_
     const __m128 enabled = _mm_castsi128_ps(_mm_cmpeq_epi32(
         _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a.enabled + j)), _mm_setzero_si128()), _mm_setzero_si128()));
     const __m128 ok = _mm_and_ps(enabled, _mm_and_ps(_mm_cmpgt_ps(d, _mm_set1_ps(kMinDistance)), _mm_cmpgt_ps(diag, zero)));
-    __m128 take = ok;
-    if (a.tensionOnly)
-        take = _mm_and_ps(ok, _mm_or_ps(_mm_cmpgt_ps(c, _mm_mul_ps(_mm_set1_ps(-kSlack), _mm_loadu_ps(a.rest + j))),
-                                        _mm_cmplt_ps(lam, zero)));
+    const __m128 take = ok;
     const __m128 inv = _mm_div_ps(one, select4(ok, d, one));
     _mm_storeu_ps(a.nx + j + 1, _mm_and_ps(ok, _mm_mul_ps(dx, inv)));
     _mm_storeu_ps(a.ny + j + 1, _mm_and_ps(ok, _mm_mul_ps(dy, inv)));
@@ -386,11 +382,7 @@ inline void setupBlock8(const ChainArgs& a, size_t j) {
     const __m256 enabled = _mm256_castsi256_ps(_mm256_xor_si256(_mm256_cmpeq_epi32(en, _mm256_setzero_si256()), _mm256_set1_epi32(-1)));
     const __m256 ok = _mm256_and_ps(enabled, _mm256_and_ps(_mm256_cmp_ps(d, _mm256_set1_ps(kMinDistance), _CMP_GT_OQ),
                                                            _mm256_cmp_ps(diag, zero, _CMP_GT_OQ)));
-    __m256 take = ok;
-    if (a.tensionOnly)
-        take = _mm256_and_ps(ok, _mm256_or_ps(_mm256_cmp_ps(c, _mm256_mul_ps(_mm256_set1_ps(-kSlack), _mm256_loadu_ps(a.rest + j)),
-                                                            _CMP_GT_OQ),
-                                              _mm256_cmp_ps(lam, zero, _CMP_LT_OQ)));
+    const __m256 take = ok;
     const __m256 inv = _mm256_div_ps(one, select8(ok, d, one));
     _mm256_storeu_ps(a.nx + j + 1, _mm256_and_ps(ok, _mm256_mul_ps(dx, inv)));
     _mm256_storeu_ps(a.ny + j + 1, _mm256_and_ps(ok, _mm256_mul_ps(dy, inv)));

@@ -37,9 +37,8 @@ struct ChainArgs {
     mutable bool pushing = false;  // set by the lane solve: its first solution lets an element push
 };
 
-// Every intact element takes part, but with tensionOnly not one that is clearly slack (1% shorter
-// than its rest length) and did not pull yet; an element left out releases what it pulled in an
-// earlier pass of this substep.
+// Every intact element takes part (a torn or degenerate one is left out and releases what it
+// pulled in an earlier pass of this substep).
 void chainSetup(const ChainArgs& a, bool simd);
 void chainSetupScalar(const ChainArgs& a, size_t begin, size_t end);
 void chainSetupSse(const ChainArgs& a);
