@@ -394,7 +394,9 @@ void RopeSolver::buildTethers(RopeStep& st) {
     Rope& r = *st.rope;
     const std::vector<uint8_t>& special = st.special;
     st.tethers.clear();
-    if (st.pins.size() + st.proxies.size() < 2 || !r.tether || !st.direct) return;
+    // A compliant chain may well be longer than its rest lengths: that is its stretch, which the
+    // direct solve gives the bodies in full.
+    if (st.pins.size() + st.proxies.size() < 2 || !r.tether || !st.direct || r.compliance > 0.0f) return;
     int prev = -1;
     for (int i = 0; i < r.particleCount(); ++i) {
         if (!special[i]) continue;
@@ -403,7 +405,7 @@ void RopeSolver::buildTethers(RopeStep& st) {
             float rest = 0.0f;
             for (int c = prev; c < i && intact; ++c) {
                 intact = r.cactive_[c] != 0;
-                rest += r.crest_[c] + r.compliance * std::max(0.0f, -r.cforce_[c]);
+                rest += r.crest_[c];
             }
             if (intact && (r.w_[prev] + r.w_[i]) > 0.0f) st.tethers.push_back({prev, i, rest});
         }

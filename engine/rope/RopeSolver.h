@@ -38,10 +38,10 @@ public:
 private:
     struct Pin { int particle; RopeVec3 from, to; };
     struct Proxy { int particle; int attachment; RopeVec3 predicted, impulse, accel; };
-    // Between two attached particles of a plain chain: the distance may not exceed the length the
-    // chain had under its last tensions (rest lengths plus compliance times tension). A body that
-    // drifted past it during its own step is pulled back before the substeps; inside them the
-    // direct solve couples the bodies at the ends through the whole chain at once.
+    // Between two attached particles of an inextensible plain chain: the distance may not exceed
+    // the sum of the rest lengths. A body that drifted past it during its own step is pulled back
+    // before the substeps; inside them the direct solve couples the bodies at the ends through the
+    // whole chain at once.
     struct Tether { int a, b; float rest; };
     void stepGroup(RopeStep* const* group, size_t count, float dt, int n);
     void beginStep(RopeStep& st, float dt, float h);  // attachments, tethers, damping
