@@ -36,7 +36,10 @@ struct RopeSolver::RopeStep {
     std::vector<uint32_t> enabled, take;
     std::vector<float> lambda, rhs, diag, off, cp, dp, nx, ny, nz, delta;
     ropekernels::ChainArgs chain{};
+    // Everything but the zeros at the padded ends is written before it is read, so the arrays
+    // are only cleared when the chain changed length.
     void sizeChain(size_t m) {
+        if (lambda.size() == m) return;
         for (auto* v : {&lambda, &rhs, &diag, &off, &cp, &dp}) v->assign(m, 0.0f);
         for (auto* v : {&nx, &ny, &nz, &delta}) v->assign(m + 2, 0.0f);
         take.assign(m, 0u);
