@@ -1,6 +1,7 @@
 #include "engine/rope/Rope.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -13,7 +14,9 @@ Rope Rope::line(RopeVec3 a, RopeVec3 b, int particleCount, float particleMass) {
     return r;
 }
 
-int Rope::addParticle(RopeVec3 p, float mass) {
+int Rope::addParticle(RopeVec3 world, float mass) {
+    if (w_.empty()) origin_ = world;
+    const RopeVec3 p = world - origin_;
     x_.push_back(p.x); y_.push_back(p.y); z_.push_back(p.z);
     px_.push_back(p.x); py_.push_back(p.y); pz_.push_back(p.z);
     vx_.push_back(0); vy_.push_back(0); vz_.push_back(0);
@@ -25,7 +28,7 @@ int Rope::addParticle(RopeVec3 p, float mass) {
 
 int Rope::addConstraint(int a, int b, float restLength) {
     if (a < 0 || b < 0 || a >= particleCount() || b >= particleCount() || a == b) return -1;
-    if (restLength < 0.0f) restLength = (position(a) - position(b)).length();
+    if (restLength < 0.0f) restLength = (local(a) - local(b)).length();
     ca_.push_back(a); cb_.push_back(b);
     crest_.push_back(restLength);
     clambda_.push_back(0); cforce_.push_back(0);
@@ -34,7 +37,8 @@ int Rope::addConstraint(int a, int b, float restLength) {
     return constraintCount() - 1;
 }
 
-void Rope::setPosition(int i, RopeVec3 p) {
+void Rope::setPosition(int i, RopeVec3 world) {
+    const RopeVec3 p = world - origin_;
     x_[i] = p.x; y_[i] = p.y; z_[i] = p.z;
     px_[i] = p.x; py_[i] = p.y; pz_[i] = p.z;
 }
@@ -48,10 +52,7 @@ void Rope::setMass(int i, float mass) {
 }
 
 void Rope::teleport(RopeVec3 o) {
-    for (int i = 0; i < particleCount(); ++i) {
-        x_[i] += o.x; y_[i] += o.y; z_[i] += o.z;
-        px_[i] += o.x; py_[i] += o.y; pz_[i] += o.z;
-    }
+    origin_ += o;
     for (auto& a : attachments_) a.hasLastTargetPoint = a.hasVelocityAfterRope = false;
 }
 
@@ -78,7 +79,7 @@ float Rope::restLength() const {
 float Rope::currentLength() const {
     float s = 0.0f;
     for (int c = 0; c < constraintCount(); ++c)
-        if (cactive_[c]) s += (position(ca_[c]) - position(cb_[c])).length();
+        if (cactive_[c]) s += (local(ca_[c]) - local(cb_[c])).length();
     return s;
 }
 
@@ -123,6 +124,19 @@ void Rope::rebuildBatches() const {
         bt.rest.push_back(crest_[c]); bt.lambda.push_back(0.0f);
     }
     batchesDirty_ = false;
+}
+
+void Rope::recentre() {
+    constexpr float kWander = 4.0f;  // metres; a float keeps about 0.5 micrometres up to here
+    if (w_.empty() || (std::fabs(x_[0]) < kWander && std::fabs(y_[0]) < kWander && std::fabs(z_[0]) < kWander)) return;
+    // The new origin as a float, and the shift it really is, so that origin + local stays put.
+    const RopeVec3 next = origin_ + local(0);
+    const RopeVec3 shift = next - origin_;
+    origin_ = next;
+    for (int i = 0; i < particleCount(); ++i) {
+        x_[i] -= shift.x; y_[i] -= shift.y; z_[i] -= shift.z;
+        px_[i] -= shift.x; py_[i] -= shift.y; pz_[i] -= shift.z;
+    }
 }
 
 bool Rope::isSimpleChain() const {

@@ -3,7 +3,8 @@
 // The constraints are grouped in batches that share no particle, solved batch after batch in a
 // fixed order by RopeSolver. Each constraint keeps its Lagrange multiplier of the current substep,
 // so its force is lambda / h^2 (h = substep length); the force is negative while the element is
-// stretched, and the tension is minus the force.
+// stretched, and the tension is minus the force. The particles are kept relative to the rope's own
+// origin, which follows the rope, so a rope far from the world's origin keeps its precision.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -78,13 +79,14 @@ public:
 
     // Particles.
     int particleCount() const { return static_cast<int>(w_.size()); }
-    RopeVec3 position(int i) const { return {x_[i], y_[i], z_[i]}; }
+    RopeVec3 position(int i) const { return origin_ + local(i); }
     RopeVec3 velocity(int i) const { return {vx_[i], vy_[i], vz_[i]}; }
     float inverseMass(int i) const { return w_[i]; }
     void setPosition(int i, RopeVec3 p);
     void setVelocity(int i, RopeVec3 v);
     void setMass(int i, float mass);
     void teleport(RopeVec3 offset);  // moves the whole rope, keeping its shape and velocities
+    RopeVec3 origin() const { return origin_; }  // the particles are stored relative to this point
 
     // Elements.
     int constraintCount() const { return static_cast<int>(ca_.size()); }
@@ -119,8 +121,13 @@ private:
     void rebuildBatches() const;
     std::vector<RopeBatch>& solverBatches() { if (batchesDirty_) rebuildBatches(); return batches_; }
     bool isSimpleChain() const;  // element k joins particles k and k + 1, for every k
+    RopeVec3 local(int i) const { return {x_[i], y_[i], z_[i]}; }
+    void setLocal(int i, RopeVec3 p) { x_[i] = p.x; y_[i] = p.y; z_[i] = p.z; }
+    // Moves the origin to the first particle once the rope has wandered off it (no particle moves).
+    void recentre();
 
-    std::vector<float> x_, y_, z_, px_, py_, pz_, vx_, vy_, vz_, w_, massW_;
+    RopeVec3 origin_;
+    std::vector<float> x_, y_, z_, px_, py_, pz_, vx_, vy_, vz_, w_, massW_;  // positions relative to origin_
     std::vector<int32_t> ca_, cb_;
     std::vector<float> crest_, clambda_, cforce_;
     std::vector<uint8_t> cactive_;

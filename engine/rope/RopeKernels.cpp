@@ -29,9 +29,9 @@ void integrateScalar(const IntegrateArgs& a) {
     for (size_t i = 0; i < a.count; ++i) {
         a.px[i] = a.x[i]; a.py[i] = a.y[i]; a.pz[i] = a.z[i];
         if (!a.freeMask[i] || a.w[i] <= 0.0f) continue;
-        a.vx[i] = (a.vx[i] + a.ghx) * a.damp;
-        a.vy[i] = (a.vy[i] + a.ghy) * a.damp;
-        a.vz[i] = (a.vz[i] + a.ghz) * a.damp;
+        a.vx[i] = ((a.vx[i] - a.refx) * a.damp + a.refx) + a.ghx;
+        a.vy[i] = ((a.vy[i] - a.refy) * a.damp + a.refy) + a.ghy;
+        a.vz[i] = ((a.vz[i] - a.refz) * a.damp + a.refz) + a.ghz;
         a.x[i] += a.vx[i] * a.h; a.y[i] += a.vy[i] * a.h; a.z[i] += a.vz[i] * a.h;
     }
 }
@@ -196,9 +196,9 @@ inline void integrateBlock4(const IntegrateArgs a, size_t i, __m128 lanes, bool 
                                 _mm_cmpgt_ps(_mm_loadu_ps(a.w + i), _mm_setzero_ps()));
     const __m128 damp = _mm_set1_ps(a.damp), h = _mm_set1_ps(a.h);
     __m128 vx = _mm_loadu_ps(a.vx + i), vy = _mm_loadu_ps(a.vy + i), vz = _mm_loadu_ps(a.vz + i);
-    vx = select4(m, _mm_mul_ps(_mm_add_ps(vx, _mm_set1_ps(a.ghx)), damp), vx);
-    vy = select4(m, _mm_mul_ps(_mm_add_ps(vy, _mm_set1_ps(a.ghy)), damp), vy);
-    vz = select4(m, _mm_mul_ps(_mm_add_ps(vz, _mm_set1_ps(a.ghz)), damp), vz);
+    vx = select4(m, _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(vx, _mm_set1_ps(a.refx)), damp), _mm_set1_ps(a.refx)), _mm_set1_ps(a.ghx)), vx);
+    vy = select4(m, _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(vy, _mm_set1_ps(a.refy)), damp), _mm_set1_ps(a.refy)), _mm_set1_ps(a.ghy)), vy);
+    vz = select4(m, _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(vz, _mm_set1_ps(a.refz)), damp), _mm_set1_ps(a.refz)), _mm_set1_ps(a.ghz)), vz);
     _mm_storeu_ps(a.vx + i, vx); _mm_storeu_ps(a.vy + i, vy); _mm_storeu_ps(a.vz + i, vz);
     _mm_storeu_ps(a.x + i, select4(m, _mm_add_ps(x, _mm_mul_ps(vx, h)), x));
     _mm_storeu_ps(a.y + i, select4(m, _mm_add_ps(y, _mm_mul_ps(vy, h)), y));
@@ -417,9 +417,9 @@ inline void integrateBlock8(const IntegrateArgs a, size_t i, __m256 lanes, bool 
                                    _mm256_cmp_ps(_mm256_loadu_ps(a.w + i), _mm256_setzero_ps(), _CMP_GT_OQ));
     const __m256 damp = _mm256_set1_ps(a.damp), h = _mm256_set1_ps(a.h);
     __m256 vx = _mm256_loadu_ps(a.vx + i), vy = _mm256_loadu_ps(a.vy + i), vz = _mm256_loadu_ps(a.vz + i);
-    vx = select8(m, _mm256_mul_ps(_mm256_add_ps(vx, _mm256_set1_ps(a.ghx)), damp), vx);
-    vy = select8(m, _mm256_mul_ps(_mm256_add_ps(vy, _mm256_set1_ps(a.ghy)), damp), vy);
-    vz = select8(m, _mm256_mul_ps(_mm256_add_ps(vz, _mm256_set1_ps(a.ghz)), damp), vz);
+    vx = select8(m, _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(vx, _mm256_set1_ps(a.refx)), damp), _mm256_set1_ps(a.refx)), _mm256_set1_ps(a.ghx)), vx);
+    vy = select8(m, _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(vy, _mm256_set1_ps(a.refy)), damp), _mm256_set1_ps(a.refy)), _mm256_set1_ps(a.ghy)), vy);
+    vz = select8(m, _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(vz, _mm256_set1_ps(a.refz)), damp), _mm256_set1_ps(a.refz)), _mm256_set1_ps(a.ghz)), vz);
     _mm256_storeu_ps(a.vx + i, vx); _mm256_storeu_ps(a.vy + i, vy); _mm256_storeu_ps(a.vz + i, vz);
     _mm256_storeu_ps(a.x + i, select8(m, _mm256_add_ps(x, _mm256_mul_ps(vx, h)), x));
     _mm256_storeu_ps(a.y + i, select8(m, _mm256_add_ps(y, _mm256_mul_ps(vy, h)), y));
@@ -613,9 +613,9 @@ void integrateAvx2(const IntegrateArgs& args) {
     for (; i < a.count; ++i) {
         a.px[i] = a.x[i]; a.py[i] = a.y[i]; a.pz[i] = a.z[i];
         if (!a.freeMask[i] || a.w[i] <= 0.0f) continue;
-        a.vx[i] = (a.vx[i] + a.ghx) * a.damp;
-        a.vy[i] = (a.vy[i] + a.ghy) * a.damp;
-        a.vz[i] = (a.vz[i] + a.ghz) * a.damp;
+        a.vx[i] = ((a.vx[i] - a.refx) * a.damp + a.refx) + a.ghx;
+        a.vy[i] = ((a.vy[i] - a.refy) * a.damp + a.refy) + a.ghy;
+        a.vz[i] = ((a.vz[i] - a.refz) * a.damp + a.refz) + a.ghz;
         a.x[i] += a.vx[i] * a.h; a.y[i] += a.vy[i] * a.h; a.z[i] += a.vz[i] * a.h;
     }
 }

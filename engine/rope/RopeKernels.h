@@ -31,7 +31,9 @@ void solveChainPairAvx2(const RopeKernelArgs& k0, const RopeKernelArgs& k1, int 
 bool isChainBatch(const int32_t* a, const int32_t* b, size_t count);
 
 // One substep of integration: p = x; for every particle whose mask is set and whose inverse mass
-// is positive, v = (v + g h) * damp and x += v h. Particles without the mask keep v and x.
+// is positive, v = ((v - ref) * damp + ref) + g h and x += v h: the damping slows the motion
+// relative to the reference velocity and never the gravity step, so a resting rope reads its
+// full load. Particles without the mask keep v and x.
 struct IntegrateArgs {
     float *x, *y, *z, *px, *py, *pz, *vx, *vy, *vz;
     const float* w;
@@ -39,6 +41,7 @@ struct IntegrateArgs {
     size_t count;
     float ghx, ghy, ghz;  // gravity * h
     float damp, h;
+    float refx, refy, refz;  // reference velocity of the damping (0 without damping)
 };
 void integrate(const IntegrateArgs& a);
 void integrateScalar(const IntegrateArgs& a);

@@ -1,7 +1,10 @@
 #pragma once
 // Steps a set of ropes: every physics step is split into `substeps` substeps; each substep
-// integrates the particles, pins the attached ends, solves the batches of every rope in order,
-// resolves rope colliders, updates velocities, reports the element forces and tears.
+// integrates the particles, pins the attached ends, solves the rope's elements, resolves rope
+// colliders, updates velocities, reports the element forces and tears. A plain chain (element k
+// joins particles k and k + 1) is solved directly, all its elements at once, so it stretches by
+// its compliance times its tension at any substep count and mass ratio; any other rope is solved
+// batch after batch, `iterations` passes a substep.
 // Run it before the rigid-body step: two-way attachments read their body's state, move it as a
 // particle of the body's mass during the substeps, and hand the rope's pull back as an impulse.
 #include <vector>
@@ -30,26 +33,32 @@ public:
     void step(float dt);
     float lastSubstepLength() const { return lastH_; }
 
+    struct RopeStep;  // one rope's working state through a step
+
 private:
     struct Pin { int particle; RopeVec3 from, to; };
     struct Proxy { int particle; int attachment; RopeVec3 predicted, impulse, accel; };
-    // Between two attached particles of a straight chain: the distance may not exceed the sum
-    // of the rest lengths. It couples heavy bodies at the ends at once, where the light particles
-    // alone would let the chain stretch; its force is added to every element it spans.
-    struct Tether { int a, b, c0, c1; float rest, lambda; };
-    void buildTethers(Rope& r, const std::vector<uint8_t>& special);
-    void solveTethers(Rope& r);
-    void stepRope(Rope& r, float dt, int n);
-    void solveConstraints(Rope& r, float h);
-    void collide(Rope& r);
-    void reportForces(Rope& r, float h);
-    void tearQueued(Rope& r);
+    // Between two attached particles of an inextensible plain chain: the distance may not exceed
+    // the sum of the rest lengths. A body that drifted past it during its own step is pulled back
+    // before the substeps; inside them the direct solve couples the bodies at the ends through the
+    // whole chain at once.
+    struct Tether { int a, b; float rest; };
+    void stepGroup(RopeStep* const* group, size_t count, float dt, int n);
+    void beginStep(RopeStep& st, float dt, float h);  // attachments, tethers, damping
+    void integrate(RopeStep& st, int s, int n, float h);
+    void solveChains(RopeStep* const* group, size_t count, int pass, float h);
+    void solveConstraints(RopeStep& st, float h);
+    void finishSubstep(RopeStep& st, int s, int n, float h);  // collisions, velocities, forces, tears
+    void endStep(RopeStep& st);  // the impulses go to the bodies
+    void buildTethers(RopeStep& st);
+    RopeVec3 dampingReference(const RopeStep& st, float dt) const;
+    void refreshEnabled(RopeStep& st);
+    void collide(RopeStep& st);
+    void reportForces(RopeStep& st, float h);
+    void tearQueued(RopeStep& st);
 
     std::vector<Rope*> ropes_;
     std::vector<RopeCollider*> colliders_;
-    std::vector<Pin> pins_;
-    std::vector<Proxy> proxies_;
-    std::vector<Tether> tethers_;
     float lastH_ = 0.0f;
 };
 

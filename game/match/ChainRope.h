@@ -25,10 +25,10 @@ class ChainRope : public engine::Component {
   float particleMass = 2.f;
   float compliance = 5e-6f;
   float damping = 1.f;
-  int iterations = 1;
+  int iterations = 1;  // solver passes per substep (the chain is solved exactly in one)
   // Time constant (s) of the tension reading: each element's tension is followed through a
   // low-pass over the substeps before it is compared with the resistance (0 = raw reading).
-  float tensionSmoothing = 0.f;  // solver passes per substep: more passes, a stiffer chain between heavy ends
+  float tensionSmoothing = 0.f;
   int tearRate = 1;
   bool initialTearing = true;
   float initialResistance = 10000.f;
