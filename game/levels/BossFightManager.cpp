@@ -51,6 +51,20 @@ void BossFightManager::Awake() {
   if (holderFollower) holderFollower->SetActive(false);
 }
 
+void BossFightManager::OnEnable() {
+  for (auto& g : bossTrackObjects)
+    if (g) g->SetActive(true);
+  for (auto& g : matchTrackObjects)
+    if (g) g->SetActive(false);
+}
+
+void BossFightManager::OnDisable() {
+  for (auto& g : bossTrackObjects)
+    if (g) g->SetActive(false);
+  for (auto& g : matchTrackObjects)
+    if (g) g->SetActive(true);
+}
+
 void BossFightManager::OnDestroy() {
   if (Instance.get() == this) Instance = nullptr;
 }

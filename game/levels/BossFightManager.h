@@ -45,8 +45,13 @@ class BossFightManager : public engine::Component {
   int opponentIndex = -1, playerTemplateIndex = -1;
   int feedbackCount = 0;
   engine::Ref<engine::GameObject> spawnedPlayerCar, spawnedAICar;
+  // The scene shares one road for both kinds of level: the boss track's pieces outside this object
+  // are shown while it is on, the match's finish pieces hidden.
+  std::vector<engine::Ref<engine::GameObject>> bossTrackObjects, matchTrackObjects;
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void OnDestroy() override;
 

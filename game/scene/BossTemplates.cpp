@@ -384,7 +384,10 @@ void BossTemplates::Build(BossFightManager* m, GameManager* gm) {
 
   // The finish lines: the player's (the game manager places it) with its bonus lines and the end
   // of the bonus run, and the opponent's.
-  GameObject* finish = gm && gm->bossFinishLine ? gm->bossFinishLine.get() : Make("bossFinishLine", root, {0.f, 0.f, 50.f});
+  GameObject* finishLine = gm && gm->bossFinishLine ? gm->bossFinishLine.get() : Make("bossFinishLine", root, {0.f, 0.f, 50.f});
+  GameObject* finish = Make("bossFinish", finishLine, {}, root->activeSelf());
+  m->bossTrackObjects.emplace_back(finish);
+  if (gm && gm->tractionFinishLine) m->matchTrackObjects.emplace_back(gm->tractionFinishLine);
   RoadVisuals::DressFinishLine(finish, true);
   Trigger(Make("finishArea", finish), MatchLayers::FinishArea);
   const int multipliers[5] = {2, 3, 4, 5, 10};
@@ -396,7 +399,7 @@ void BossTemplates::Build(BossFightManager* m, GameManager* gm) {
     RoadVisuals::DressBonusLine(b, multipliers[i]);
   }
   FinishTrigger(Make("bonusRunEnd", finish, {0.f, 0.f, spacing * 6.f}));
-  m->playerFinishLine = finish;
+  m->playerFinishLine = finishLine;
   GameObject* aiFinish = FinishTrigger(Make("AIFinishLine", root, {0.f, 0.f, Num(track, "aiFinishZ", -26.f)}));
   RoadVisuals::DressFinishLine(aiFinish, false);
   m->AIFinishLine = aiFinish;
@@ -409,6 +412,11 @@ void BossTemplates::Build(BossFightManager* m, GameManager* gm) {
     for (float x = -3.f; x <= 3.01f; x += 1.5f)
       VisualKit::Part(g, "mark", Shape::Box, {x, 0.03f, 0.f}, {1.f, 0.02f, 0.4f}, VisualKit::Glow(C(60, 200, 255)), {}, false);
   }
+
+  // The first boss level's finish distance (the remote value overrides it), and the later ones'.
+  if (gm) gm->remoteBossFinishDistance = "45";
+  if (gm && gm->bossFinishLine && gm->bossFinishLineMin)
+    gm->bossFinishLine->transform()->SetPosition({0.f, 0.f, Num(track, "finishZ", 45.f)});
 
   // The boss camera's views: over the opponent's end, looking down the track at the pair.
   if (gm) {
