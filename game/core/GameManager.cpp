@@ -100,7 +100,7 @@ bool GameManager::IsBossLevelTest() const {
   return !IsRunnerMode() && !IsBattleEventMode() && (tmpActiveLevel + 1) % 5 == 0;
 }
 
-bool GameManager::BossFightRuns() const { return IsBossLevelTest() && BossFightManager::IsFightAvailable(); }
+bool GameManager::BossFightRuns() const { return IsBossLevelTest(); }
 
 bool GameManager::StreakCondition() const {
   const RemoteConfigManager* rc = Rc();
@@ -422,9 +422,6 @@ void GameManager::Start() {
   camTsIndex = RemoteConfigManager::SplitList(camRemoteVal);
   const bool restAtFirstAnchor = !camTsIndex.empty() && camTsIndex[0] == "0";
   // 9.
-  if (IsBossLevelTest() && !BossFightRuns())
-    Debug::LogWarning("level " + std::to_string(activeLevel + 1) + " is a boss level; the boss fight is not available, "
-                      "so it plays the tug-of-war match");
   if (BossFightRuns()) {
     isBossLevel = true;
     SetShown(bossManager, true);
@@ -505,7 +502,7 @@ void GameManager::StartGame() {
   // 5.
   isPlaying = true;
   if (ui) ui->LevelStart();
-  // 6. (A boss level without the boss fight keeps its label and plays the match below.)
+  // 6.
   if (IsBossLevelTest() && ui) {
     SetShown(ui->levelCounterText, false);
     SetShown(ui->bossLevelText, true);

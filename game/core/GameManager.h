@@ -149,7 +149,7 @@ class GameManager : public engine::Component {
   // Level n is due for start s and rate r (rate 0: only s; rate -1: every n >= s).
   static bool IsPeriodicLevel(int n, int start, int rate);
   bool IsBossLevelTest() const;
-  // A boss level that runs the boss fight (boss levels play the match while the fight is not there).
+  // A boss level: it runs the boss fight instead of the match.
   bool BossFightRuns() const;
   // Streak condition S of the current level.
   bool StreakCondition() const;

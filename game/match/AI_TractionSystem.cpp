@@ -7,6 +7,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/PrefKeys.h"
 #include "game/core/RemoteConfigManager.h"
+#include "game/levels/BossFightManager.h"
+#include "game/levels/BossTractionSystem.h"
 #include "game/match/AIDifficulty.h"
 #include "game/match/CollidableObject.h"
 #include "game/match/FinishLine.h"
@@ -76,8 +78,11 @@ void AI_TractionSystem::OnEnable() {
   timer.freeTimeMin = freeTimeMin;
   timer.freeTimeMax = freeTimeMax;
   timer.Reset();
-  if (!isBossAI)
+  if (!isBossAI) {
     if (TractionFightManager* m = TractionFightManager::Instance.get()) m->SetVehicleConnections(AI_ConPoint.get(), false);
+  } else if (BossFightManager* b = BossFightManager::Instance.get()) {
+    b->SetVehicleConnections(AI_ConPoint.get(), false);
+  }
 }
 
 void AI_TractionSystem::OnDestroy() {
@@ -207,7 +212,7 @@ void AI_TractionSystem::OnPassFinish(CollidableObject* co) {
     if (auto* a = GameServices::Get().analytics.get()) a->Event("Level_Failed", level, p);
   } else if (x->layer() == MatchLayers::TapTimer) {
     if (Collider* c = x->GetComponent<Collider>()) c->SetEnabled(false);
-    // The boss car's tap timer comes with the boss level.
+    if (BossTractionSystem::Instance) BossTractionSystem::Instance->ActivateTapTimerForBoost();
   }
 }
 

@@ -1,5 +1,7 @@
 #include "game/match/FinishLine.h"
 
+#include "game/levels/BossTractionSystem.h"
+
 #include "game/core/GameManager.h"
 #include "game/match/AI_TractionSystem.h"
 #include "engine/physics/Collider.h"
@@ -33,5 +35,5 @@ void FinishLine::OnChallengeFinished() {
   SetColliderEnabled(false);
   for (AI_TractionSystem* ai : FindObjectsOfType<AI_TractionSystem>()) ai->DisableSystem();
   for (TractionSystemController* p : FindObjectsOfType<TractionSystemController>()) p->DisableSystem();
-  // The boss car stops with the boss level's own system.
+  for (BossTractionSystem* p : FindObjectsOfType<BossTractionSystem>()) p->DisableSystem();
 }

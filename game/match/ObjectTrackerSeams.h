@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/rope/RopeSolver.h"
 #include "game/levels/BossFightManager.h"
+#include "game/levels/BossTractionSystem.h"
 #include "game/levels/ToyCarLevelEndManager.h"
 #include "game/match/TractionFightManager.h"
 
@@ -55,9 +56,9 @@ bool StartPlayerBonusTimer() {
       return true;
     }
   }
-  if constexpr (requires(B* b) { b->playerCar->isIntervalTimerEnabled = true; }) {
-    if (B::Instance && B::Instance->playerCar) {
-      B::Instance->playerCar->isIntervalTimerEnabled = true;
+  if constexpr (requires(B* b) { b->activePlayer->isIntervalTimerEnabled = true; }) {
+    if (B::Instance && B::Instance->activePlayer) {
+      B::Instance->activePlayer->isIntervalTimerEnabled = true;
       return true;
     }
   }

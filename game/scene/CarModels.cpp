@@ -404,10 +404,10 @@ void DressCosmetics(const CarModels::PartLists& t, const Anchors& a, float gy, c
 
 // The twelve engine visuals: a bigger, shinier block with more stacks at every step; flames out of
 // the stacks while the car gives gas, sparkles when a new one is shown.
-void DressEngines(TractionSystemController* t, const Anchors& a, float gy) {
+void DressEngines(std::vector<Ref<PlayerUpgradedBoost>>& engines, const Anchors& a, float gy) {
   const Color tiers[4] = {C(120, 124, 130), C(200, 40, 40), C(40, 40, 45), C(235, 190, 50)};
-  for (size_t k = 0; k < t->engineUpgradeObjects.size(); ++k) {
-    PlayerUpgradedBoost* e = t->engineUpgradeObjects[k].get();
+  for (size_t k = 0; k < engines.size(); ++k) {
+    PlayerUpgradedBoost* e = engines[k].get();
     if (!e) continue;
     GameObject* g = e->gameObject();
     const float s = 1.f + 0.07f * static_cast<float>(k);
@@ -599,7 +599,7 @@ void CarModels::DressPlayerCar(GameObject* car, TractionSystemController* t, con
   const Look look = LookFor(name, index, false);
   Dressed d = DressCommon(car, t->playerCar.get(), look, L, W, H, r);
   DressSmoke(t->smokeFXS, L, W, kCarGroundY);
-  DressEngines(t, d.anchors, kCarGroundY);
+  DressEngines(t->engineUpgradeObjects, d.anchors, kCarGroundY);
   PartLists parts;
   parts.spoilers = &t->spoilerObjects;
   parts.hood = &t->hoodObjects;
@@ -720,5 +720,47 @@ void CarModels::DressLoad(GameObject* load, int index) {
       VisualKit::Part(w, "tire", Shape::Cylinder, {}, {2 * R, 0.24f, 2 * R}, VisualKit::Mat(kTire, 0.15f), {0, 0, 90});
       VisualKit::Part(w, "hub", Shape::Box, {}, {0.26f, 1.2f * R, 0.2f * R}, VisualKit::Mat(kRim, 0.6f));
     }
+  }
+}
+
+void CarModels::DressBossCar(GameObject* car, GameObject* visual, std::vector<Ref<GameObject>>& smoke,
+                             std::vector<Ref<PlayerUpgradedBoost>>* engines, const PartLists* parts, const std::string& name,
+                             int index, bool opponent, float L, float W, float H, float r) {
+  if (!car || !visual) return;
+  std::string key = name;
+  if (key.rfind("BOSS_", 0) == 0) key = key.substr(5);
+  Look look = LookFor(key, index, opponent);
+  // Bigger wheels than the match's cars: a boss car stands tall.
+  look.frontWheelR *= 1.35f;
+  look.rearWheelR *= 1.35f;
+  Dressed d = DressCommon(car, visual, look, L, W, H, r);
+  DressSmoke(smoke, L, W, kCarGroundY);
+  if (engines) DressEngines(*engines, d.anchors, kCarGroundY);
+  if (parts) DressCosmetics(*parts, d.anchors, kCarGroundY, look, d.spinNodes, d.tireWidth);
+  // The armour that makes it a boss: side plates, a spiked bull bar, a roof cage, and on the
+  // opponents a pair of horns and a glowing visor.
+  GameObject* armour = VisualKit::Node(visual, "bossArmour");
+  const auto steel = VisualKit::Mat(C(62, 64, 70), 0.75f);
+  const auto spikeMat = VisualKit::Mat(C(210, 212, 218), 0.9f);
+  const float gy = kCarGroundY;
+  for (float sx : {-1.f, 1.f})
+    VisualKit::Part(armour, "sidePlate", Shape::RoundedBox, {sx * W * 0.52f, gy + H * 0.45f, 0.f}, {0.08f, H * 0.35f, L * 0.7f}, steel);
+  VisualKit::Part(armour, "bullBar", Shape::RoundedBox, {0.f, gy + H * 0.35f, L * 0.53f}, {W * 0.95f, H * 0.28f, 0.16f}, steel);
+  for (int i = 0; i < 5; ++i) {
+    const float x = (static_cast<float>(i) - 2.f) * W * 0.2f;
+    VisualKit::Part(armour, "spike", Shape::Cone, {x, gy + H * 0.35f, L * 0.53f + 0.2f}, {0.14f, 0.34f, 0.14f}, spikeMat, {90, 0, 0});
+  }
+  for (float sx : {-1.f, 1.f})
+    for (float sz : {-1.f, 1.f})
+      VisualKit::Part(armour, "cageBar", Shape::Cylinder, {sx * W * 0.4f, gy + H * 1.08f, sz * L * 0.18f}, {0.07f, H * 0.32f, 0.07f}, steel);
+  for (float sz : {-1.f, 1.f})
+    VisualKit::Part(armour, "cageTop", Shape::Cylinder, {0.f, gy + H * 1.24f, sz * L * 0.18f}, {0.07f, W * 0.82f, 0.07f}, steel, {0, 0, 90});
+  if (opponent) {
+    const auto horn = VisualKit::Mat(C(240, 232, 210), 0.6f);
+    for (float sx : {-1.f, 1.f})
+      VisualKit::Part(armour, "horn", Shape::Cone, {sx * W * 0.34f, gy + H * 1.3f, L * 0.15f}, {0.18f, 0.55f, 0.18f}, horn, {-20, 0, -sx * 35.f});
+    VisualKit::Part(armour, "visor", Shape::Box, {0.f, gy + H * 0.95f, L * 0.3f}, {W * 0.7f, 0.08f, 0.05f}, VisualKit::Glow(C(255, 60, 30)));
+  } else {
+    VisualKit::Part(armour, "roofStripe", Shape::Box, {0.f, gy + H * 1.0f, 0.f}, {W * 0.18f, 0.03f, L * 0.6f}, VisualKit::Glow(C(80, 230, 120)));
   }
 }

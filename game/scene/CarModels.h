@@ -10,6 +10,7 @@
 
 class TractionSystemController;
 class AI_TractionSystem;
+class PlayerUpgradedBoost;
 
 // The looks of the match's vehicles: a distinct low-poly model for every player car (pickup,
 // muscle car, jeep, buggy, tractor, monster truck, bus, ...), the opponents in their red-and-black
@@ -50,6 +51,12 @@ class CarModels {
                              float length, float width, float height, float physicsWheelRadius);
   static void DressAICar(engine::GameObject* car, AI_TractionSystem* ai, const std::string& name, int index, float length,
                          float width, float height, float physicsWheelRadius);
+  // Dresses a boss level's car (the player's boss car with `engines` and `parts`, or a boss opponent
+  // with neither): the match car's body on big wheels, with armour, a spiked bull bar and a roof
+  // cage; the opponents also wear horns and a glowing visor.
+  static void DressBossCar(engine::GameObject* car, engine::GameObject* visual, std::vector<engine::Ref<engine::GameObject>>& smoke,
+                           std::vector<engine::Ref<PlayerUpgradedBoost>>* engines, const PartLists* parts, const std::string& name,
+                           int index, bool opponent, float length, float width, float height, float physicsWheelRadius);
   // Dresses a pulled load (index into the load templates: crates, barrels, logs, a boat, a safe, ...).
   static void DressLoad(engine::GameObject* load, int index);
   static int LoadDesignCount();

@@ -31,6 +31,7 @@
 #include "game/match/ChainRope.h"
 #include "game/match/TractionSystemController.h"
 #include "game/scene/MatchTemplates.h"
+#include "game/scene/BossTemplates.h"
 #include "game/modes/SpecialLevelController.h"
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/TavikGamesManager.h"
@@ -190,7 +191,7 @@ void GameScene::BuildGame() {
   GameObject* tractionRaceManager = Make("tractionRaceManager");
   auto* tractionFight = tractionRaceManager->AddComponent<TractionFightManager>();
   GameObject* bossManager = Make("bossManager");
-  bossManager->AddComponent<BossFightManager>();
+  auto* bossFight = bossManager->AddComponent<BossFightManager>();
 
   // UI manager and its screens (built after the upgrade strip below, which the fail layer borrows).
 
@@ -288,6 +289,9 @@ void GameScene::BuildGame() {
   // The match: road, loads, chains, finish lines and the car templates.
   swipe->AddComponent<SwipeManager>();
   MatchTemplates::Build(tractionFight, gm);
+  // The boss level: its track, chain and boss cars, and its links to the results and the shop.
+  BossTemplates::Build(bossFight, gm);
+  BossTemplates::WireLinks();
   // The environments, their road variants and obstacles, and the progression displays.
   Transform* road = tractionRaceManager->transform()->Find("road");
   EnvironmentBuilder::Build(theme, road ? road->gameObject() : nullptr, tractionFinishLine);
@@ -440,6 +444,7 @@ nlohmann::json GameStateReport() {
     j["isBonusMeterShown"] = meter && meter->gameObject()->activeInHierarchy() && meter->isTimerEnable;
     j["bonusVerdict"] = meter ? meter->lastVerdict : std::string();
   }
+  BossTemplates::Report(j);
   j["garage"] = GarageStateReport();
   j["levelCounter"] = UIManager::Instance ? UIManager::Instance->levelCounterNumber : 0;
   if (const UIManager* ui = UIManager::Instance.get()) {

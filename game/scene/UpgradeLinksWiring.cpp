@@ -31,8 +31,8 @@ void UpgradeLinksWiring::Wire() {
     player->SetCustomUpgrade(upgrade);
     return true;
   };
-  // The garage's car stats and the boss fight's player car are not in this scene yet: their links
-  // stay unwired (the boss link then reads as "no vehicle yet").
+  // The garage's car stats are wired with the garage, the boss fight's player car by the boss
+  // level's templates (until then the boss link reads as "no vehicle yet").
   UpgradeLinks::refreshCarStats = nullptr;
   UpgradeLinks::setBossVehicleUpgrades = nullptr;
   UpgradeLinks::setBossCustomVehicleUpgrades = nullptr;

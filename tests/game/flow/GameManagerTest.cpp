@@ -94,8 +94,8 @@ TEST_F(GameManagerTest, DesignIndexDrawnPastTheDesignedLevels) {
     EXPECT_LT(gm->tmpActiveLevel, 90);
     const bool boss = (gm->tmpActiveLevel + 1) % 5 == 0;
     EXPECT_EQ(gm->isBossLevel, boss) << gm->tmpActiveLevel;
-    // Boss levels play the match while the boss fight is not available.
-    const bool fight = boss && BossFightManager::IsFightAvailable();
+    // Boss levels play the boss fight instead of the match.
+    const bool fight = boss;
     EXPECT_EQ(Visible("bossManager"), fight);
     EXPECT_EQ(Visible("tractionRaceManager"), !fight);
     (boss ? sawBoss : sawNormal) = true;
@@ -128,14 +128,13 @@ TEST_F(GameManagerTest, BossLevels) {
     // The test follows at StartGameSystem: the matching manager is released.
     gm->StartGame();
     Seconds(4.5);  // 3, 2, 1 and the start word
-    if (c.boss && BossFightManager::IsFightAvailable()) {
+    if (c.boss) {
       ASSERT_TRUE(BossFightManager::Instance) << c.level << " " << s;
       EXPECT_TRUE(BossFightManager::Instance->isBossStarted);
+      EXPECT_TRUE(Visible("bossLevelText")) << c.level << " " << s;
+      EXPECT_TRUE(BossFightManager::Instance->activePlayer) << c.level << " " << s;
+      EXPECT_TRUE(BossFightManager::Instance->activeAI) << c.level << " " << s;
     } else {
-      // A boss level without the boss fight is played as the match, never left without cars.
-      if (c.boss) {
-        EXPECT_TRUE(Visible("bossLevelText")) << c.level << " " << s;
-      }
       ASSERT_TRUE(TractionFightManager::Instance) << c.level << " " << s;
       EXPECT_TRUE(TractionFightManager::Instance->isTractionStarted);
     }
