@@ -292,9 +292,10 @@ TEST_F(DailyRewardScene, ADeviceClockAheadOpensNothingAndASecondClaimPaysNothing
   EXPECT_FALSE(manager->isScreenOpen);
 }
 
-TEST_F(DailyRewardScene, OnlyAFinishedVideoPays) {
+TEST_F(DailyRewardScene, AnAdResultOtherThanOneChangesNothing) {
   Launch(1, "100-0-0*50-100-150");
-  for (platform::AdScript ad : {platform::AdScript::Skipped, platform::AdScript::Failed, platform::AdScript::Unavailable}) {
+  // The hub answers 0 for a skipped or missing video; any other answer than 1 is no reward either.
+  for (platform::AdScript ad : {platform::AdScript::Skipped, platform::AdScript::Unavailable}) {
     Claim(ad);
     EXPECT_EQ(PrefKeys::GoldCounter.Get(), 0);
     EXPECT_FALSE(PrefKeys::LastDailyTime.Exists());
@@ -302,6 +303,12 @@ TEST_F(DailyRewardScene, OnlyAFinishedVideoPays) {
     manager->SetVisibleDailyRewardScreen(false);
     Frames(40);
   }
+  manager->SetVisibleDailyRewardScreen(true);
+  for (int result : {0, 2, -1}) manager->ShowReward(result);
+  Frames(60);
+  EXPECT_EQ(PrefKeys::GoldCounter.Get(), 0);
+  EXPECT_FALSE(PrefKeys::LastDailyTime.Exists());
+  EXPECT_TRUE(manager->isScreenOpen);
 }
 
 TEST_F(DailyRewardScene, LegendPrizesGoToTheGarageAndAllOwnedPaysTheirCoins) {
