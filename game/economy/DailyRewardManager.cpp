@@ -230,6 +230,7 @@ bool DailyRewardManager::GetLegendReward(bool wheels) {
   const int k = candidates[static_cast<size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
   PrefKeys::LockStatus(family, k).Set(PrefKeys::kOwned);
   Show(_getLegendRewardButton, true);
+  if (_rewardText) _rewardText->text.clear();  // the prize picture says it all
   for (size_t i = 0; i < pictures.size(); ++i) Show(pictures[i], static_cast<int>(i) == k);
   const Ref<GameObject>& shown = wheels ? _wheelMask : _spoilerRewardImage;
   if (wheels) Show(_wheelRewardImage, true), Show(_wheelMask, true);

@@ -95,7 +95,7 @@ long long DailyRewardRules::WaitSeconds(int frequency) { return 86400LL / std::m
 std::string DailyRewardRules::Countdown(long long seconds) {
   if (seconds < 0) seconds = 0;
   char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", static_cast<int>(seconds / 3600 % 24),
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", static_cast<int>(std::min<long long>(seconds / 3600, 99)),
                 static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
   return buf;
 }

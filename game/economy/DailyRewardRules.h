@@ -31,7 +31,8 @@ class DailyRewardRules {
 
   // Seconds between two boxes: 24 h / frequency; a frequency of 0 or below counts as 1.
   static long long WaitSeconds(int frequency);
-  // "HH:MM:SS" of the hours (within the day), minutes and seconds of a wait; negative shows zeros.
+  // "HH:MM:SS" of the whole hours, minutes and seconds of a wait (a full day reads "24:00:00", not
+  // "00:00:00"); negative shows zeros.
   static std::string Countdown(long long seconds);
 
   // Stored times are ISO 8601 in UTC, "2024-05-01T12:00:00Z".

@@ -131,10 +131,10 @@ DailyRewardManager* DailyRewardScreenBuilder::Build(GameObject* canvas, GameObje
   Icon("_openedChestIcon", opened, {0, -40}, 330, IconId::Gift, kGold);
 
   // The prizes shown over the opened box.
-  GameObject* spoilerImage = Box("_spoilerRewardImage", mainPanel, {0, 60}, {320, 180}, false);
-  GameObject* wheelImage = Box("_wheelRewardImage", mainPanel, {0, 60}, {240, 240}, false);
+  GameObject* spoilerImage = Box("_spoilerRewardImage", mainPanel, {0, 250}, {320, 180}, false);
+  GameObject* wheelImage = Box("_wheelRewardImage", mainPanel, {0, 240}, {240, 240}, false);
   GameObject* wheelMask = Box("_wheelMask", wheelImage, {0, 0}, {240, 240}, false);
-  Text* reward = Label("_rewardText", opened, {0, 0}, {400, 120}, "0", 96, Color::white());
+  Text* reward = Label("_rewardText", opened, {0, 0}, {400, 120}, "", 96, Color::white());
   std::vector<Ref<GameObject>> spoilers, wheels;
   GarageSystem* garage = GarageSystem::Instance.get();
   const int legendSpoilers = garage && !garage->legendSpoilerItems.empty() ? static_cast<int>(garage->legendSpoilerItems.size()) : 2;

@@ -102,6 +102,7 @@ TEST(DailyRewardRules, WaitCountdownAndAvailability) {
   EXPECT_EQ(Rules::WaitSeconds(0), 24 * 3600);
   EXPECT_EQ(Rules::WaitSeconds(-4), 24 * 3600);
   EXPECT_EQ(Rules::Countdown(12 * 3600), "12:00:00");
+  EXPECT_EQ(Rules::Countdown(24 * 3600), "24:00:00");
   EXPECT_EQ(Rules::Countdown(3661), "01:01:01");
   EXPECT_EQ(Rules::Countdown(-5), "00:00:00");
 
