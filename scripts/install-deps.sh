@@ -5,7 +5,7 @@ set -euo pipefail
 PKGS=(
   build-essential cmake pkg-config
   libbullet-dev libsdl2-dev libsdl2-mixer-dev libepoxy-dev libsqlite3-dev
-  nlohmann-json3-dev libcpp-httplib-dev libstb-dev
+  nlohmann-json3-dev libcpp-httplib-dev libssl-dev ca-certificates libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-dev libgles-dev libegl1 libgles2 libegl-mesa0
   fonts-dejavu-core fonts-wqy-microhei

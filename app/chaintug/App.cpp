@@ -29,6 +29,7 @@
 #include "platform/services/Services.h"
 #include "game/core/RemoteConfigManager.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/ReminderNotificationsBuilder.h"
 #include "game/services/GameServices.h"
 #include "engine/time/Time.h"
 
@@ -78,6 +79,9 @@ void App::Init() {
     if (!opt_.locale.empty()) services_->localDevice->SetLanguage(opt_.locale);
   }
   Engine::AddHook(LoopPhase::FrameStart, [this] { services_->Tick(Time::unscaledDeltaTime); }, -100);
+  // A script sees the network time's answer on a fixed frame: the request ends within the frame
+  // that asks (bounded by the time-out), whatever the machine's speed.
+  if (!opt_.script.empty() && services_->networkTime) services_->networkTime->SetSynchronous(true);
 
   GameServices::Set(services_.get());  // the app ticks the services itself
 
@@ -160,7 +164,8 @@ void App::RecordHooks(ConsoleHooks& h) {
     return e;
   };
   // The queries come back in the replay at the same frames, so its answers line up with the play's.
-  for (auto [name, hook] : {std::pair{"state", &h.state}, {"prefs", &h.prefs}, {"events", &h.events}}) {
+  for (auto [name, hook] : {std::pair{"state", &h.state}, {"prefs", &h.prefs}, {"events", &h.events},
+                            {"notifications", &h.notifications}}) {
     auto inner = *hook;
     *hook = [&rec, inner, cmd = std::string(name)] {
       rec.Command(cmd);
@@ -245,6 +250,7 @@ ConsoleHooks App::MakeHooks() {
   h.resize = [](int w, int hgt) { Screen::SetSize(w, hgt); };
   h.safeArea = [](int l, int b, int r, int t) { Screen::SetSafeInsets({l, b, r, t}); };
   h.state = [this] { return State(); };
+  h.notifications = [this] { return nlohmann::ordered_json::parse(ReminderNotificationsBuilder::Report(*services_).dump()); };
   h.quit = [] {
     Engine::Quit();
     PlayerPrefs::Save();

@@ -157,9 +157,12 @@ bool Console::Execute(const std::string& raw, std::ostream& out, std::ostream& e
     if (h_.quit) h_.quit();
     status_ = 0;
     return false;
-  } else if (cmd == "prefs" || cmd == "events" || cmd == "state") {
+  } else if (cmd == "prefs" || cmd == "events" || cmd == "state" || cmd == "notifications") {
     if (!want(0, 0)) return Fail(err, "usage: " + cmd);
-    auto& hook = cmd == "prefs" ? h_.prefs : (cmd == "events" ? h_.events : h_.state);
+    auto& hook = cmd == "prefs" ? h_.prefs
+                 : cmd == "events" ? h_.events
+                 : cmd == "state"  ? h_.state
+                                   : h_.notifications;
     nlohmann::ordered_json body = hook ? hook() : nlohmann::ordered_json::object();
     out << nlohmann::ordered_json{{cmd, body}}.dump() << "\n";
     out.flush();

@@ -25,6 +25,7 @@ struct ConsoleHooks {
   std::function<nlohmann::ordered_json()> prefs;
   std::function<nlohmann::ordered_json()> events;
   std::function<nlohmann::ordered_json()> state;
+  std::function<nlohmann::ordered_json()> notifications;  // what the notification service holds
   std::function<nlohmann::ordered_json(const std::string& name)> find;  // null json = not found
   std::function<std::string(const std::string& file)> screenshot;  // "" or why not; only with a window
   std::function<void(int width, int height)> resize;             // the screen (or window) size in pixels

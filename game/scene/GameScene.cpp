@@ -50,6 +50,8 @@
 #include "game/economy/UpgradeLinks.h"
 #include "game/economy/CarPlatform.h"
 #include "game/economy/GarageCar.h"
+#include "game/scene/DailyRewardScreenBuilder.h"
+#include "game/scene/ReminderNotificationsBuilder.h"
 
 using namespace engine;
 
@@ -320,6 +322,9 @@ void GameScene::BuildGame() {
   UpgradeLinks::refreshCarStats = [] {
     if (GarageSystem::Instance) GarageSystem::Instance->RefreshCarStats();
   };
+  // The daily gift (its legend prizes go through the garage) and the reminder notifications.
+  DailyRewardScreenBuilder::Build(canvas, dailyRewardObject);
+  ReminderNotificationsBuilder::Build(rc);
 
   // The lenses sit on the followers (they move their own objects) and draw for their manager.
   StartScreenBuilder::Build(gm, canvas, gamePanel, startButton, startButtonText, tractionTracker->gameObject(),
@@ -446,6 +451,7 @@ nlohmann::json GameStateReport() {
   }
   BossTemplates::Report(j);
   j["garage"] = GarageStateReport();
+  j["daily"] = DailyRewardScreenBuilder::StateReport();
   j["levelCounter"] = UIManager::Instance ? UIManager::Instance->levelCounterNumber : 0;
   if (const UIManager* ui = UIManager::Instance.get()) {
     j["gold"] = ui->ShownGold();

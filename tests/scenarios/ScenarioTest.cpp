@@ -15,7 +15,7 @@ using nlohmann::json;
 
 namespace {
 
-const char* kQueries[] = {"prefs", "events", "state", "find"};
+const char* kQueries[] = {"prefs", "events", "state", "find", "notifications"};
 
 struct RunResult {
   int status = -1;
