@@ -14,6 +14,7 @@
 #include "game/economy/GarageCatalogue.h"
 #include "game/core/PrefKeys.h"
 #include "game/levels/ChestSystem.h"
+#include "game/match/TractionSystemController.h"
 #include "game/ui/UIManager.h"
 
 using namespace engine;
@@ -176,6 +177,9 @@ nlohmann::json ChestRoomBuilder::StateReport() {
     j["isOpened"] = chest->isOpened;
     j["rocks"] = static_cast<int>(chest->obstacles.size());
     j["variant"] = chest->activeVariant;
+    if (const TractionSystemController* car = TractionSystemController::Instance.get())
+      if (car->chestObject)
+        j["distance"] = Vector3::Distance(car->transform()->position(), car->chestObject->transform()->position());
   }
   const ChestRoomController* room = ChestRoomController::Instance.get();
   j["roomOpen"] = room && room->gameObject()->activeInHierarchy();
