@@ -115,8 +115,9 @@ Routine ChestSystem::FinishSequence() {
   if (gameCamera && point) {
     Transform* cam = gameCamera->transform();
     Tween::Kill(cam);
-    Tween::Rotate(cam, point->rotation(), 1.f);
-    Tween::Move(cam, point->position(), 1.f);
+    // The camera is drawn between physics steps: it moves on them.
+    Tween::Rotate(cam, point->rotation(), 1.f).SetUpdate(TweenUpdate::Physics);
+    Tween::Move(cam, point->position(), 1.f).SetUpdate(TweenUpdate::Physics);
   }
   co_await WaitForSeconds(0.7f);
   if (TractionFightManager::Instance) TractionFightManager::Instance->SetKinematicCarsFromChest();

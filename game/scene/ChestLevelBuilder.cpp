@@ -170,9 +170,11 @@ GameObject* ChestLevelBuilder::Build(TractionFightManager* m, GameManager* gm, G
 
   // The chest level's camera: over the car's shoulder, the chest and its rocks in the picture.
   if (gm && gm->tractionTracker) {
-    const Vector3 from{0.f, 13.f, -6.5f}, at{0.f, 0.f, 3.5f};
-    GameObject* anchor = VisualKit::Node(root, "chestCamTs", from);
-    anchor->transform()->SetLocalRotation(Quaternion::LookRotation(at - from));
+    // In the world: the match stands 3 units to the side on a chest level (TractionFightManager).
+    const Vector3 from{-3.f, 12.f, -5.5f}, at{-3.f, 0.f, 4.f};
+    GameObject* anchor = GameObject::Create("chestCamTs");
+    anchor->transform()->SetPosition(from);
+    anchor->transform()->SetRotation(Quaternion::LookRotation(at - from));
     gm->tractionTracker->chestCamTs = anchor;
   }
   theme->SetActive(false);

@@ -15,6 +15,7 @@
 #include "game/core/PrefKeys.h"
 #include "game/levels/ChestSystem.h"
 #include "game/match/TractionSystemController.h"
+#include "game/scene/FitContent.h"
 #include "game/ui/UIManager.h"
 
 using namespace engine;
@@ -79,11 +80,14 @@ ChestRoomController* ChestRoomBuilder::Build(UIManager* ui, int sortingOrder) {
   Image* dim = room->AddComponent<Image>();
   dim->color = Color{0.08f, 0.04f, 0.14f, 0.92f};
   auto* c = room->AddComponent<ChestRoomController>();
+  // The room's layout is portrait; it shrinks to fit a landscape window.
+  GameObject* content = UI::CreateRect("chestRoomContent", room, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1080, 1920})->gameObject();
+  content->AddComponent<FitContent>();
 
-  Label("chestRoomTitle", room, {0, 760}, {900, 120}, "CHEST ROOM", 84, kGold);
+  Label("chestRoomTitle", content, {0, 760}, {900, 120}, "CHEST ROOM", 84, kGold);
 
   // The best prize at the top, on a turning shine.
-  GameObject* best = UI::CreateRect("topBestReward", room, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 470}, {520, 380})->gameObject();
+  GameObject* best = UI::CreateRect("topBestReward", content, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 470}, {520, 380})->gameObject();
   Shape("topBestFrame", best, {0, 0}, {520, 380}, kPlum, 40);
   Image* shine = Icon("topBestShines", best, {0, 10}, {460, 460}, IconId::Star, Color{1.f, 0.86f, 0.3f, 0.35f});
   c->topBestShines = shine->gameObject();
@@ -100,7 +104,7 @@ ChestRoomController* ChestRoomBuilder::Build(UIManager* ui, int sortingOrder) {
   bestGold->SetActive(false);
 
   // The keys.
-  GameObject* keys = UI::CreateRect("keyObjects", room, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 200}, {520, 140})->gameObject();
+  GameObject* keys = UI::CreateRect("keyObjects", content, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 200}, {520, 140})->gameObject();
   for (int i = 0; i < 3; ++i)
     c->keyObject.emplace_back(
         Icon("keyObject[" + std::to_string(i) + "]", keys, {-160.f + 160.f * static_cast<float>(i), 0}, {130, 130}, IconId::Key, kGold)
@@ -110,7 +114,7 @@ ChestRoomController* ChestRoomBuilder::Build(UIManager* ui, int sortingOrder) {
   Ref<ChestRoomController> owner(c);
   for (int i = 0; i < kChests; ++i) {
     const Vector2 pos{-320.f + 320.f * static_cast<float>(i % 3), -10.f - 250.f * static_cast<float>(i / 3)};
-    Button* b = UI::CreateButton("chestRoomButtons[" + std::to_string(i) + "]", room, pos, {290, 230}, "", kSlot, 40);
+    Button* b = UI::CreateButton("chestRoomButtons[" + std::to_string(i) + "]", content, pos, {290, 230}, "", kSlot, 40);
     GameObject* go = b->gameObject();
     auto* h = go->AddComponent<ChestButtonHandler>();
     h->chestIcon = Icon("chestIcon", go, {0, 0}, {210, 190}, IconId::Chest, Color::white())->gameObject();
@@ -132,7 +136,7 @@ ChestRoomController* ChestRoomBuilder::Build(UIManager* ui, int sortingOrder) {
   }
 
   // Three more keys for a video, or leave.
-  Button* more = UI::CreateButton("getThreeMoreButton", room, {0, -790}, {620, 150}, "3 MORE KEYS", kGreen, 60);
+  Button* more = UI::CreateButton("getThreeMoreButton", content, {0, -790}, {620, 150}, "3 MORE KEYS", kGreen, 60);
   if (Transform* l = more->gameObject()->transform()->childCount() ? more->gameObject()->transform()->GetChild(0) : nullptr)
     if (auto* rt = l->gameObject()->GetComponent<RectTransform>()) rt->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {50, 4}, {-100, -12});
   Icon("getThreeMoreBadge", more->gameObject(), {-230, 0}, {100, 100}, IconId::Video, Color::white());
@@ -141,7 +145,7 @@ ChestRoomController* ChestRoomBuilder::Build(UIManager* ui, int sortingOrder) {
   });
   c->getThreeMoreButton = more->gameObject();
   more->gameObject()->SetActive(false);
-  RectTransform* noRt = UI::CreateRect("noThanksButton", room, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -910}, {420, 80});
+  RectTransform* noRt = UI::CreateRect("noThanksButton", content, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -910}, {420, 80});
   Button* no = noRt->gameObject()->AddComponent<Button>();
   Label("noThanksText", noRt->gameObject(), {0, 0}, {420, 80}, "NO THANKS", 50, Color{1, 1, 1, 0.85f});
   Image* hit = noRt->gameObject()->AddComponent<Image>();
