@@ -279,7 +279,8 @@ void GameManager::RunChestAndKeyCheck() {
     for (const std::string& entry : RemoteConfigManager::SplitList(rc->chestKeyLevels)) {
       auto v = RemoteConfigManager::ParseInt(entry);
       if (!v || *v != n) continue;
-      if (PrefKeys::KeyStatus(entry).Get() == 0 && keyTemplate) {
+      // Read under the number the key writes when it is gathered ("07" and "7" are one level).
+      if (PrefKeys::KeyStatus(n).Get() == 0 && keyTemplate) {
         spawnedKey = Instantiate(keyTemplate);
         if (spawnedKey && IsRunnerMode()) {
           Vector3 p = spawnedKey->transform()->position();

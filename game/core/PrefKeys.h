@@ -105,7 +105,6 @@ class PrefKeys {
   // ---- chests and keys ----
   // One-based level N.
   static Int KeyStatus(int n) { return {"KeyStatus" + std::to_string(n), 0}; }
-  static Int KeyStatus(const std::string& levelText) { return {"KeyStatus" + levelText, 0}; }
   static inline const Int ChestKeyCounter{"ChestKeyCounter", 0};
   static inline const Int IsChestAvailable{"isChestAvailable", 0};
   static inline const Int ChestLevel{"ChestLevel", 0};

@@ -9,4 +9,5 @@ struct TAGS {
   static inline const std::string SkiMan = "SkiMan";
   static inline const std::string EnemyCarAi = "EnemyCarAi";
   static inline const std::string FinishLine = "FinishLine";
+  static inline const std::string PlayerPulled = "PlayerPulled";
 };

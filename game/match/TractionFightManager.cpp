@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PrefKeys.h"
 #include "game/core/RemoteConfigManager.h"
+#include "game/levels/ChestSystem.h"
 #include "game/levels/ToyCarLevelEndManager.h"
 #include "game/match/AI_TractionSystem.h"
 #include "game/match/ChainAttachment.h"
@@ -463,6 +464,7 @@ void TractionFightManager::OnPassFinishFromChest(CollidableObject* co) {
   if (playerPulledRB && playerPulledRB->transform()->childCount() > 0)
     if (auto* c = playerPulledRB->transform()->GetChild(0)->gameObject()->GetComponent<Collider>()) c->SetEnabled(false);
   // The chest's finish animation (chest level) leads to the result from here.
+  if (ChestSystem::Instance) ChestSystem::Instance->SetFinishAnimation();
 }
 
 void TractionFightManager::SetKinematicCarsFromChest() {

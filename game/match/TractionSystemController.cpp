@@ -1,4 +1,7 @@
 #include "game/match/TractionSystemController.h"
+#include "game/levels/ChestRules.h"
+#include "game/levels/ChestSystem.h"
+#include "game/services/SFXMenager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -240,19 +243,20 @@ void TractionSystemController::SetWarning() {
 
 void TractionSystemController::ChestPullHelp() {
   if (!chestObject || !carRB) return;
+  ChestSystem* chest = ChestSystem::Instance.get();
+  const bool released = chest && chest->isReleased;
   const float d = Vector3::Distance(transform()->position(), chestObject->transform()->position());
   Vector3 v = carRB->velocity();
-  if (d > 0.f && d < std::fabs(v.z) && v.z < -0.05f) {
-    v += Vector3::forward() * (280.f * Time::deltaTime / d);
+  if (d < std::fabs(v.z) && v.z < -0.05f) {
+    v += Vector3::forward() * ChestRules::PullHelp(d, Time::deltaTime);
     carRB->SetVelocity(v);
   }
-  if (d <= 5.5f && v.z <= -0.05f) carRB->SetVelocity(Vector3::zero());
-  if (d >= 9.f && isPulseAvailable) {
-    isPulseAvailable = false;
+  if (d <= ChestRules::kStopDistance && v.z <= -0.05f && !released) carRB->SetVelocity(Vector3::zero());
+  if (ChestRules::PullStep(isPulseAvailable, d)) {
+    if (SFXMenager::instance) SFXMenager::instance->PlayRocksBreakOnChestSound();
     if (systemCam) Tween::ShakePosition(systemCam->transform(), 0.25f, 0.75f, 2, 360.f);
     TavikGamesManager::vibrationType(TavikGames::VibrateTypes::Medium);
-  } else if (d <= 8.f) {
-    isPulseAvailable = true;
+    if (chest) chest->SetPulse();
   }
 }
 

@@ -1,5 +1,8 @@
 #include "game/scene/GameScene.h"
 #include "game/scene/CameraSwitch.h"
+#include "game/scene/ChestLevelBuilder.h"
+#include "game/scene/ChestRoomBuilder.h"
+#include "game/economy/ChestRoomController.h"
 #include "game/scene/HideWhileShown.h"
 #include "engine/render/Camera.h"
 
@@ -68,16 +71,6 @@ GameObject* Make(const std::string& name, GameObject* parent = nullptr, bool act
 // The match's resting and start view (anchor 0): where the camera stands and the point it looks at.
 const Vector3 kMatchViewFrom{0.f, 23.f, -13.f};
 const Vector3 kMatchViewAt{0.f, 0.f, 0.5f};
-
-// The chest key: a small pickup on the road.
-const Template& KeyTemplate() {
-  static const Template t{"ChestKey", [](Transform* parent) {
-                            GameObject* key = GameObject::Create("ChestKey", parent);
-                            key->transform()->SetPosition({1.5f, 0.5f, 18.f});
-                            return key;
-                          }};
-  return t;
-}
 
 }  // namespace
 
@@ -172,7 +165,6 @@ void GameScene::BuildGame() {
   GameObject* dailyRewardObject = Make("dailyRewardObject", canvas);
   GameObject* challangesButton = Make("challangesButton", canvas);
   GameObject* groundTextTutorials = Make("groundTextTutorials", nullptr, false);
-  GameObject* chestLevelPanel = Make("chestLevelPanel", canvas, false);
   GameObject* moneyPanel = Make("_moneyPanel", canvas);
   GameObject* moneyPanelUpgrade = Make("_moneyPanelInUpgradeScreen", upgradeUI);
   GameObject* valentinesButton = Make("_valentinesDayButtonObject", canvas);
@@ -203,6 +195,8 @@ void GameScene::BuildGame() {
   ResultScreensBuilder::Options screens;
   screens.upgradeLayout = upgradeUIObject;
   UIManager* results = ResultScreensBuilder::Build(screens);
+  // The chest room, shown after a chest level or a level won with three keys.
+  GameObject* chestLevelPanel = ChestRoomBuilder::Build(results)->gameObject();
   // The results count the coins up in a balance of their own, shown with their panels; the
   // menu's balance steps aside meanwhile.
   if (results && results->moneyPanel) {
@@ -236,7 +230,7 @@ void GameScene::BuildGame() {
   gm->bossFinishLine = bossFinishLine;
   gm->bossFinishLineMin = bossFinishLineMin;
   gm->bossFinishLineMax = bossFinishLineMax;
-  gm->keyTemplate = KeyTemplate();
+  gm->keyTemplate = ChestLevelBuilder::KeyTemplate();
   // The chain keeps pace with the engine: every chain level adds 40 x its number to the tear
   // resistance, as much pull as a strength level adds (5 N m x its number through the gearing).
   // With the component's 25/6/3 a strong car outgrew its chain past level 20 and a level there took
@@ -294,6 +288,7 @@ void GameScene::BuildGame() {
   // The boss level: its track, chain and boss cars, and its links to the results and the shop.
   BossTemplates::Build(bossFight, gm);
   BossTemplates::WireLinks();
+  ChestLevelBuilder::Wire(tractionFight, tractionTracker->gameObject(), chestLevelPanel);
   // The environments, their road variants and obstacles, and the progression displays.
   Transform* road = tractionRaceManager->transform()->Find("road");
   EnvironmentBuilder::Build(theme, road ? road->gameObject() : nullptr, tractionFinishLine);
@@ -452,6 +447,7 @@ nlohmann::json GameStateReport() {
   BossTemplates::Report(j);
   j["garage"] = GarageStateReport();
   j["daily"] = DailyRewardScreenBuilder::StateReport();
+  j["chest"] = ChestRoomBuilder::StateReport();
   j["levelCounter"] = UIManager::Instance ? UIManager::Instance->levelCounterNumber : 0;
   if (const UIManager* ui = UIManager::Instance.get()) {
     j["gold"] = ui->ShownGold();

@@ -9,6 +9,7 @@
 #include "engine/vehicle/CustomInputManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/RemoteConfigManager.h"
+#include "game/core/TAGS.h"
 #include "game/match/AI_TractionSystem.h"
 #include "game/match/BonusTapController.h"
 #include "game/match/ChainAttachment.h"
@@ -29,6 +30,7 @@
 #include "game/match/WreckingBallSystemController.h"
 #include "game/economy/GarageCatalogue.h"
 #include "game/scene/CarModels.h"
+#include "game/scene/ChestLevelBuilder.h"
 #include "game/scene/PlayHornOnStart.h"
 #include "game/scene/RoadVisuals.h"
 
@@ -346,6 +348,8 @@ void MatchTemplates::Build(TractionFightManager* m, GameManager* gm) {
   GameObject* pp = PulledBody(root, "playerPulledRB", {0.f, 0.7f, kLoadZ}, MatchLayers::Player_Pulled, 1.8f, true);
   GameObject* ap = PulledBody(pp, "AIPulledRB", {0.f, 0.f, -2.f * kLoadZ}, MatchLayers::AI_Pulled, -1.8f, false);
   m->playerPulledRB = pp;
+  pp->SetTag(TAGS::PlayerPulled);
+  pp->transform()->GetChild(0)->gameObject()->SetTag(TAGS::PlayerPulled);
   m->AIPulledRB = ap;
   m->_playerPulledRB = pp->GetComponent<Rigidbody>();
   m->_AIPulledRB = m->_playerPulledRB;
@@ -377,8 +381,10 @@ void MatchTemplates::Build(TractionFightManager* m, GameManager* gm) {
   main->forceEventMin().push_back([] {
     if (TractionFightManager::Instance) TractionFightManager::Instance->SetPlayerVehicleSmoke(false);
   });
-  m->chestCon = Make("chestCon", root, {-3.f, 0.7f, 0.f});
-  ChainRope* chest = Chain(chains, "playerChestLink", m->chestCon.get(), false, MatchLayers::Default);
+  m->chestCon = ChestLevelBuilder::Build(m, gm, root);
+  // The chest chain never tears: it only stretches under the pulls that crack the rocks.
+  ChainRope* chest = Chain(chains, "playerChestLink", m->chestCon.get(), false, MatchLayers::NoTear);
+  ChestLevelBuilder::TuneChain(chest);
   m->playerChestLink = chest->gameObject();
   for (ChainAttachment* a : chest->gameObject()->GetComponents<ChainAttachment>())
     if (a->atEnd) m->chestLinkCarPoint = a;
@@ -441,8 +447,6 @@ void MatchTemplates::Build(TractionFightManager* m, GameManager* gm) {
   RoadVisuals::DressTapHint(m->tapTutorialText.get());
 
   // Level variants.
-  m->chestTheme = Make("chestTheme", root, {}, false);
-  m->allChests.emplace_back(Make("allChests[0]", m->chestTheme.get(), {}, false));
   GameObject* wb = Make("wreckingBallSystem", root, {}, false);
   auto* wbc = wb->AddComponent<WreckingBallSystemController>();
   for (int i = 0; i < 3; ++i) {
