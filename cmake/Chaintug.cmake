@@ -26,15 +26,20 @@ function(ct_library name)
   endif()
 endfunction()
 
-# ct_test(NAME [DEPS dep...]) : one GoogleTest program from every .cpp in the current folder.
+# ct_test(NAME [SERIAL] [DEPS dep...]) : one GoogleTest program from every .cpp in the current folder;
+# SERIAL runs its tests alone (they time a real window and audio device).
 function(ct_test name)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "SERIAL" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/SourceTreeData.cpp)
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   ct_warnings(${name})
+  set(serial FALSE)
+  if(A_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "CHAINTUG_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "CHAINTUG_SOURCE_DIR=${CMAKE_SOURCE_DIR}" RUN_SERIAL ${serial})
   target_compile_definitions(${name} PRIVATE CHAINTUG_SOURCE_DIR="${CMAKE_SOURCE_DIR}" CHAINTUG_BINARY_DIR="${CMAKE_BINARY_DIR}")
 endfunction()
 
