@@ -49,6 +49,8 @@
 #include "game/economy/UpgradeLinks.h"
 #include "game/economy/CarPlatform.h"
 #include "game/economy/GarageCar.h"
+#include "game/scene/OfferScreensBuilder.h"
+#include "game/scene/StartMenuBuilder.h"
 
 using namespace engine;
 
@@ -329,6 +331,24 @@ void GameScene::BuildGame() {
   };
   switchFor(tractionTracker, tractionRaceManager);
   switchFor(bossTracker, bossManager);
+
+  // The offers of new cars and the start screen's own panels.
+  OfferScreensBuilder::Options offers;
+  offers.results = results;
+  offers.garage = garageSystem;
+  offers.garageButton = garageButton;
+  offers.valentinesButton = valentinesButton;
+  offers.upgradeScreen = upgradeUI;
+  offers.revealRoot = garageSystemObjects;
+  OfferScreensBuilder::Build(offers);
+  StartMenuBuilder::Options menu;
+  menu.gm = gm;
+  menu.results = results;
+  menu.menuCanvas = canvas;
+  menu.gamePanel = gamePanel;
+  menu.tractionCamera = tractionTracker->gameObject();
+  menu.bossCamera = bossTracker->gameObject();
+  StartMenuBuilder::Build(menu);
 }
 
 // The garage in the console's state: whether it is open, the tab and class, the equipped car (its
@@ -441,6 +461,7 @@ nlohmann::json GameStateReport() {
     j["bonusVerdict"] = meter ? meter->lastVerdict : std::string();
   }
   j["garage"] = GarageStateReport();
+  j["offers"] = OfferScreensBuilder::Report();
   j["levelCounter"] = UIManager::Instance ? UIManager::Instance->levelCounterNumber : 0;
   if (const UIManager* ui = UIManager::Instance.get()) {
     j["gold"] = ui->ShownGold();

@@ -63,7 +63,7 @@ void AdminPanel::Start() {
     for (const Ref<GameObject>* c : {&mainCam, &mainCam2}) {
       if (!*c) continue;
       if (auto* cam = (*c)->GetComponent<Camera>()) {
-        cam->clearFlags = ClearFlags::SolidColor;
+        cam->clearFlags = Camera::ClearFlags::SolidColor;
         cam->backgroundColor = Color(0.f, 1.f, 0.f, 1.f);
       }
     }

@@ -52,7 +52,7 @@ void Spin(Image* img, float degrees) {
       .SetEase(Ease::Linear)
       .SetLoops(-1, LoopType::Incremental);
 }
-void Canvas(bool camera, float delay) {
+void SwitchCanvas(bool camera, float delay) {
   if (StartScreenPanels::Instance)
     StartScreenPanels::Instance->SetMainCanvasRenderMode(
         camera ? StartScreenPanels::RenderMode::ScreenSpaceCamera : StartScreenPanels::RenderMode::ScreenSpaceOverlay,
@@ -255,8 +255,15 @@ void OfferSystem::ClaimedLayout(Button* get, Button* noThanks, Button* ok, Text*
 void OfferSystem::Reveal(const std::function<void()>& present) {
   // The showroom holds the reveal stage: wake it (the stage's manager wakes with it) for the car.
   if (revealRoot) revealRoot->SetActive(true);
-  Show(confettiObject.get(), true);
+  ShowConfetti();
   if (present) present();
+}
+
+void OfferSystem::ShowConfetti() {
+  if (!confettiObject) return;
+  confettiObject->SetActive(true);
+  Ref<GameObject> c = confettiObject;
+  Invoke([c] { if (c) c->SetActive(false); }, 2.5f);
 }
 
 void OfferSystem::EndReveal() {
@@ -271,7 +278,7 @@ void OfferSystem::GiveSpecialOfferCarAfterAds(int val) {
     SetInteractable(buttonSpecialNoThanks, true);
     return;
   }
-  Canvas(true, 0.1f);
+  SwitchCanvas(true, 0.1f);
   if (GarageSystem::Instance) GarageSystem::Instance->ResetSelectStatus();
   const int k = PrefKeys::CurrentProgressionCar.Get();
   const int special = GarageSystem::Instance ? GarageSystem::Instance->GetSpecialIndex() : 8;
@@ -315,11 +322,11 @@ void OfferSystem::GetSpecialOfferNoThanks() {
 
 void OfferSystem::CloseOffer(GameObject* panel, Button* ok, CircleParticle* rings, bool canvasBack) {
   if (ok) UIAnimations::PunchUIElement(ok->gameObject()->transform(), 0.45f, 0.15f, 1, 1.f);
-  if (canvasBack) Canvas(false, 0.15f);
+  if (canvasBack) SwitchCanvas(false, 0.15f);
   Show(panel, false);
   isOfferOpen = false;
   if (rings) rings->isParticle = false;
-  Show(confettiObject.get(), true);
+  ShowConfetti();
   EndReveal();
 }
 
@@ -425,7 +432,7 @@ void OfferSystem::GetEpicCarOffer() {
       _buttonEpicOffer->interactable = false;
       UIAnimations::PunchButton(_buttonEpicOffer->gameObject()->transform());
     }
-    Canvas(true, 0.1f);
+    SwitchCanvas(true, 0.1f);
     if (GarageSystem::Instance) GarageSystem::Instance->ResetSelectStatus();
     const int k = PrefKeys::CurrentEpicCar.Get() + 12;
     const int special = GarageSystem::Instance ? GarageSystem::Instance->GetSpecialIndex() : 8;

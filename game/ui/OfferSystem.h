@@ -139,6 +139,7 @@ class OfferSystem : public engine::Component {
   void RequestVideo(const std::string& started, std::function<void(int)> then);
   void Reveal(const std::function<void()>& present);
   void EndReveal();
+  void ShowConfetti();
   void SendEvent(const std::string& name) const;
   void PlayOfferSound() const;
   engine::Routine LoopPunch(engine::GameObject* go);
