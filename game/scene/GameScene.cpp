@@ -346,6 +346,7 @@ void GameScene::BuildGame() {
   menu.results = results;
   menu.menuCanvas = canvas;
   menu.gamePanel = gamePanel;
+  menu.garageButton = garageButton;
   menu.tractionCamera = tractionTracker->gameObject();
   menu.bossCamera = bossTracker->gameObject();
   StartMenuBuilder::Build(menu);

@@ -75,13 +75,12 @@ Text* Caption(Button* b) {
   return l ? l->gameObject()->GetComponent<Text>() : nullptr;
 }
 
-void BuildSettings(StartScreenPanels* panels, GameObject* menuCanvas) {
+void BuildSettings(StartScreenPanels* panels, GameObject* menuCanvas, GameObject* garageButton) {
   Ref<StartScreenPanels> P = panels;
-  // The gear at the top-left corner of the start screen, clear of the garage button below it.
-  GameObject* menuSafe = UI::CreateRect("settingsSafeArea", menuCanvas, {0, 0}, {1, 1}, {0, 0}, {0, 0})->gameObject();
-  menuSafe->AddComponent<SafeArea>();
-  Button* open = TextButton("settingsButton", menuSafe, {0, 0}, {130, 130}, "", kGrey, 40.f);
-  open->gameObject()->GetComponent<RectTransform>()->Set({0, 1}, {0, 1}, {0.5f, 0.5f}, {105.f, -100.f}, {130.f, 130.f});
+  // The gear above the garage button at the top-left corner; it steps aside with that button (for
+  // the garage and the level).
+  GameObject* anchor = garageButton ? garageButton : menuCanvas;
+  Button* open = TextButton("settingsButton", anchor, {-45.f, 160.f}, {120, 120}, "", kGrey, 40.f);
   Image* gear = UI::CreateImage("settingsIcon", open->gameObject(), {0, 0}, {80, 80}, Color::white());
   gear->SetIcon(IconId::Star);
   gear->raycastTarget = false;
@@ -123,6 +122,8 @@ void BuildSettings(StartScreenPanels* panels, GameObject* menuCanvas) {
 void BuildLoading(StartScreenPanels* panels) {
   GameObject* root = Root("LoadingCanvas", 100, false);
   GameObject* loading = FullScreen("loadingCanvas", root, Color::FromRGBA8(28, 44, 84));
+  // It covers the screen but takes no taps: the start screen under it works from the first frame.
+  loading->GetComponent<Image>()->raycastTarget = false;
   Label("loadingTitle", loading, {0, 250}, {900, 220}, "CHAIN TUG", 150.f, kGold);
   Image* chain = UI::CreateImage("loadingChain", loading, {0, 0}, {260, 260}, Color::white());
   chain->SetIcon(IconId::Chain);
@@ -227,6 +228,7 @@ CustomPopup* BuildPopup(GameObject* host) {
   popup->_subtitleText = Label("popupSubtitle", panel, {0, -110}, {760, 80}, "", 52.f);
   popup->_descriptionText = Label("popupDescription", panel, {0, -230}, {720, 150}, "", 40.f);
   Button* action = TextButton("popupExecuteButton", panel, {0, -420}, {560, 160}, "", kGreen, 60.f);
+  action->interactable = false;  // until an opening ends
   popup->_executeButton = action;
   popup->_executeButtonImage = action->gameObject()->GetComponent<Image>();
   popup->_executeButtonText = Caption(action);
@@ -271,7 +273,7 @@ StartMenuBuilder::Built StartMenuBuilder::Build(const Options& o) {
   GameObject* host = GameObject::Create("StartScreenPanels");
   auto* panels = host->AddComponent<StartScreenPanels>();
   b.panels = panels;
-  if (o.menuCanvas) BuildSettings(panels, o.menuCanvas);
+  if (o.menuCanvas) BuildSettings(panels, o.menuCanvas, o.garageButton);
   BuildLoading(panels);
   if (o.results) {
     panels->panelGame = o.results->panelGame;

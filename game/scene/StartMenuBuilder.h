@@ -19,6 +19,7 @@ class StartMenuBuilder {
     UIManager* results = nullptr;
     engine::GameObject* menuCanvas = nullptr;  // the start screen's canvas
     engine::GameObject* gamePanel = nullptr;
+    engine::GameObject* garageButton = nullptr;  // the settings gear sits above it
     engine::GameObject* tractionCamera = nullptr;
     engine::GameObject* bossCamera = nullptr;
   };

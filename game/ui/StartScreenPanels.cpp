@@ -46,22 +46,21 @@ void StartScreenPanels::OnDestroy() {
   if (Instance.get() == this) Instance = nullptr;
 }
 
-void StartScreenPanels::OnApplicationQuit() {
-  PrefKeys::LoadingPanel.Set(0);
-  ClearSpecialLevels();
-}
+void StartScreenPanels::OnApplicationQuit() { ClearSpecialLevels(); }
 
 void StartScreenPanels::OpenLoadingPanel() {
   Show(loadingCanvas, true);
   isLoadingPanelOpen = true;
   const RemoteConfigManager* rc = RemoteConfigManager::Instance.get();
   if (rc && rc->isLowUpgradeLevelSystem) PrefKeys::AutoLevel.Set(0);
-  Show(panelGame, true);
-  Show(panelSettings, true);
-  Show(panelSuccess, true);
-  Show(panelFail, true);
+  // Wake the panels' components now (an object's components wake when it is first activated),
+  // then put each panel back as it was: shown, they would cover the start screen and take its taps.
+  for (const Ref<GameObject>* p : {&panelGame, &panelSettings, &panelSuccess, &panelFail}) {
+    if (!*p || (*p)->activeSelf()) continue;
+    (*p)->SetActive(true);
+    (*p)->SetActive(false);
+  }
   loadingPanelShownThisLaunch = true;
-  PrefKeys::LoadingPanel.Set(1);
 }
 
 Routine StartScreenPanels::CloseLoadingPanel() {
@@ -77,10 +76,6 @@ Routine StartScreenPanels::CloseLoadingPanel() {
   if (bar) _fill = Tween::Float(bar.get(), get, set, 1.f, kFinalFillSeconds).SetEase(Ease::OutCirc);
   co_await WaitForSeconds(kFinalFillSeconds);
   Show(loadingCanvas, false);
-  Show(panelGame, false);
-  Show(panelSettings, false);
-  Show(panelSuccess, false);
-  Show(panelFail, false);
   isLoadingPanelOpen = false;
   // The shop landing check runs with the level manager's first frame.
 }
