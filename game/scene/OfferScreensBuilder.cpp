@@ -118,19 +118,19 @@ OfferParts Offer(GameObject* root, const std::string& panelName, const std::stri
                  const std::string& shineName, const std::string& ringsName, Color body, bool video) {
   OfferParts o;
   o.panel = FullScreen(panelName, root, Color(0.f, 0.f, 0.f, 0.55f));
-  o.card = UI::CreateImage(prefix + "Card", o.panel, {0, 60}, {920, 1180}, kCard, 60.f)->gameObject();
+  o.card = UI::CreateImage(prefix + "Card", o.panel, {0, -40}, {920, 1080}, kCard, 60.f)->gameObject();
   auto* cardImg = o.card->GetComponent<Image>();
   cardImg->shadow = true;
   cardImg->outlineWidth = 6.f;
   cardImg->outlineColor = kGold;
-  o.title = Label(titleName, o.card, {0, 470}, {820, 130}, title, 92.f, kGold);
+  o.title = Label(titleName, o.card, {0, 420}, {820, 130}, title, 92.f, kGold);
   o.rings = Rings(ringsName, o.card, {0, 110});
   o.shine = Shine(shineName, o.card, {0, 110}, 640.f);
   o.picture = CarPicture(pictureName, o.card, {0, 90}, {420, 170}, body);
-  o.reward = Label(rewardName, o.card, {0, 470}, {820, 130}, "ADDED TO GARAGE!", 80.f, kGreen);
+  o.reward = Label(rewardName, o.card, {0, 420}, {820, 130}, "ADDED TO GARAGE!", 80.f, kGreen);
   o.reward->gameObject()->SetActive(false);
   o.get = MakeButton(getName, o.card, {0, -260}, {620, 170}, "GET IT", kGreen, video);
-  o.noThanks = MakeButton(noName, o.card, {0, -450}, {420, 110}, "NO THANKS", kGrey);
+  o.noThanks = MakeButton(noName, o.card, {0, -420}, {420, 110}, "NO THANKS", kGrey);
   o.ok = MakeButton(okName, o.card, {0, -300}, {420, 150}, "OK", kGreen);
   o.ok->gameObject()->SetActive(false);
   return o;
@@ -147,7 +147,7 @@ OfferSystem* OfferScreensBuilder::Build(const Options& opt) {
   GarageSystem* garage = opt.garage;
 
   // ---- the progress toward the next car, over the success panel's top ----
-  GameObject* progress = UI::CreateImage("newCarPanel", root, {0, 640}, {760, 330}, Color(0.f, 0.f, 0.f, 0.45f), 40.f)
+  GameObject* progress = UI::CreateImage("newCarPanel", root, {0, 700}, {760, 330}, Color(0.f, 0.f, 0.f, 0.45f), 40.f)
                              ->gameObject();
   progress->GetComponent<Image>()->raycastTarget = false;
   progress->SetActive(false);

@@ -144,7 +144,8 @@ AdminPanel* BuildAdmin(GameObject* host, const Ref<CustomPopup>& popup,
                        GameObject* tractionCamera, GameObject* bossCamera) {
   auto* admin = host->AddComponent<AdminPanel>();
   Ref<AdminPanel> A = admin;
-  GameObject* root = Root("AdminCanvas", 40);
+  // Under the offers (20) and the popup: a tester sees what a player sees over it.
+  GameObject* root = Root("AdminCanvas", 15);
   // A narrow column at the left edge, between the menus at the top and the upgrade strip.
   GameObject* panel = UI::CreateImage("adminPanelObject", root, {0, 0}, {330, 880}, Color(0, 0, 0, 0.55f), 24.f)->gameObject();
   panel->GetComponent<RectTransform>()->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {12.f, 40.f}, {330.f, 880.f});
@@ -227,11 +228,14 @@ CustomPopup* BuildPopup(GameObject* host) {
   popup->_titleText = Label("popupTitle", panel, {0, 480}, {760, 120}, "", 84.f, kGold);
   popup->_subtitleText = Label("popupSubtitle", panel, {0, -110}, {760, 80}, "", 52.f);
   popup->_descriptionText = Label("popupDescription", panel, {0, -230}, {720, 150}, "", 40.f);
-  Button* action = TextButton("popupExecuteButton", panel, {0, -420}, {560, 160}, "", kGreen, 60.f);
+  Button* action = TextButton("popupExecuteButton", panel, {0, -420}, {560, 160}, "OK", kGreen, 60.f);
   action->interactable = false;  // until an opening ends
   popup->_executeButton = action;
   popup->_executeButtonImage = action->gameObject()->GetComponent<Image>();
   popup->_executeButtonText = Caption(action);
+  // The label takes the asset's size around the button's centre.
+  if (auto* rt = popup->_executeButtonText ? popup->_executeButtonText->gameObject()->GetComponent<RectTransform>() : nullptr)
+    rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 4}, {520, 140});
   Button* close = TextButton("popupCloseButton", panel, {380, 580}, {110, 110}, "", kRed, 40.f);
   Image* x = UI::CreateImage("popupCloseIcon", close->gameObject(), {0, 0}, {60, 60}, Color::white());
   x->SetIcon(IconId::Cross);
@@ -247,20 +251,21 @@ void BuildStrip(ProgressBarController* strip, GameObject* menuCanvas) {
   bar->transform()->SetParent(safe->transform(), false);
   auto* rt = bar->GetComponent<RectTransform>() ? bar->GetComponent<RectTransform>() : bar->AddComponent<RectTransform>();
   // Under the level label at the top centre.
-  rt->Set({0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 0.5f}, {0.f, -300.f}, {720.f, 130.f});
-  UI::CreateImage("levelStripBG", bar, {0, 0}, {720, 130}, Color(0, 0, 0, 0.35f), 40.f)->raycastTarget = false;
+  // Between the garage button on the left and the map list on the right.
+  rt->Set({0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 0.5f}, {-20.f, -300.f}, {470.f, 110.f});
+  UI::CreateImage("levelStripBG", bar, {0, 0}, {470, 110}, Color(0, 0, 0, 0.35f), 36.f)->raycastTarget = false;
   for (int k = 0; k < 5; ++k) {
-    const float x = -272.f + 136.f * static_cast<float>(k);
-    Image* shadow = UI::CreateImage("_shadowBoxes[" + std::to_string(k) + "]", bar, {x, -6}, {96, 96}, Color(0, 0, 0, 0.35f), 22.f);
+    const float x = -180.f + 90.f * static_cast<float>(k);
+    Image* shadow = UI::CreateImage("_shadowBoxes[" + std::to_string(k) + "]", bar, {x, -5}, {70, 70}, Color(0, 0, 0, 0.35f), 16.f);
     shadow->raycastTarget = false;
-    Image* box = UI::CreateImage("_levelBoxes[" + std::to_string(k) + "]", bar, {x, 0}, {96, 96}, strip->_upcomingLevelColor, 22.f);
+    Image* box = UI::CreateImage("_levelBoxes[" + std::to_string(k) + "]", bar, {x, 0}, {70, 70}, strip->_upcomingLevelColor, 16.f);
     box->raycastTarget = false;
     box->gradient = 0.2f;
     strip->_shadowBoxes.emplace_back(shadow);
     strip->_levelBoxes.emplace_back(box);
-    strip->_levelTexts.emplace_back(Label("_levelTexts[" + std::to_string(k) + "]", box->gameObject(), {0, 0}, {90, 80}, "", 50.f));
+    strip->_levelTexts.emplace_back(Label("_levelTexts[" + std::to_string(k) + "]", box->gameObject(), {0, 0}, {66, 60}, "", 40.f));
   }
-  Image* chest = UI::CreateImage("_shiningObject", bar, {272, 62}, {70, 70}, kGold);
+  Image* chest = UI::CreateImage("_shiningObject", bar, {180, 52}, {56, 56}, kGold);
   chest->SetIcon(IconId::Chest);
   chest->raycastTarget = false;
   chest->gameObject()->SetActive(false);

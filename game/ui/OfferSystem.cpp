@@ -167,7 +167,9 @@ Routine OfferSystem::NewCarSystemm() {
   if (specialUnlockCarImage && picture) {
     specialUnlockCarImage->sprite = picture->sprite;
     specialUnlockCarImage->shape = picture->shape;
-    specialUnlockCarImage->color = picture->color;
+    // The offered car in its own colours: those of the picture's fill.
+    Image* fillLook = FillOf(picture);
+    specialUnlockCarImage->color = fillLook ? fillLook->color : picture->color;
   }
   GameObject* panel = specialOfferPanel.get();
   if (isCarScrollModeActive) {
