@@ -219,6 +219,7 @@ void RemoteConfigManager::Awake() {
   Instance = this;
   ServiceLinks::setRewardedWatched = [] { RemoteConfigManager::isRwWatched = true; };
   ServiceLinks::isTestModeOn = [] { return Instance ? Instance->isTestModeOn : false; };
+  ServiceLinks::isAdminModeOn = [] { return Instance ? Instance->isAdminModeOn : false; };
   GetDataFromTundrel();
 }
 

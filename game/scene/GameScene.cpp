@@ -55,6 +55,8 @@
 #include "game/economy/GarageCar.h"
 #include "game/scene/DailyRewardScreenBuilder.h"
 #include "game/scene/ReminderNotificationsBuilder.h"
+#include "game/scene/OfferScreensBuilder.h"
+#include "game/scene/StartMenuBuilder.h"
 
 using namespace engine;
 
@@ -333,6 +335,25 @@ void GameScene::BuildGame() {
   };
   switchFor(tractionTracker, tractionRaceManager);
   switchFor(bossTracker, bossManager);
+
+  // The offers of new cars and the start screen's own panels.
+  OfferScreensBuilder::Options offers;
+  offers.results = results;
+  offers.garage = garageSystem;
+  offers.garageButton = garageButton;
+  offers.valentinesButton = valentinesButton;
+  offers.upgradeScreen = upgradeUI;
+  offers.revealRoot = garageSystemObjects;
+  OfferScreensBuilder::Build(offers);
+  StartMenuBuilder::Options menu;
+  menu.gm = gm;
+  menu.results = results;
+  menu.menuCanvas = canvas;
+  menu.gamePanel = gamePanel;
+  menu.garageButton = garageButton;
+  menu.tractionCamera = tractionTracker->gameObject();
+  menu.bossCamera = bossTracker->gameObject();
+  StartMenuBuilder::Build(menu);
 }
 
 // The garage in the console's state: whether it is open, the tab and class, the equipped car (its
@@ -448,6 +469,7 @@ nlohmann::json GameStateReport() {
   j["garage"] = GarageStateReport();
   j["daily"] = DailyRewardScreenBuilder::StateReport();
   j["chest"] = ChestRoomBuilder::StateReport();
+  j["offers"] = OfferScreensBuilder::Report();
   j["levelCounter"] = UIManager::Instance ? UIManager::Instance->levelCounterNumber : 0;
   if (const UIManager* ui = UIManager::Instance.get()) {
     j["gold"] = ui->ShownGold();

@@ -15,6 +15,8 @@ struct ServiceLinks {
   static inline std::function<void()> setRewardedWatched;
   // RemoteConfigManager.isTestModeOn; unwired leaves the ads hub's own `testMode`.
   static inline std::function<bool()> isTestModeOn;
+  // RemoteConfigManager.isAdminModeOn ("Admin_Mode_On"); false when unwired.
+  static inline std::function<bool()> isAdminModeOn;
   // SpecialLevelController.instance.isSpecialActive; false when unwired.
   static inline std::function<bool()> isSpecialActive;
   // UIManager.selectedChallengesLevel; 0 when unwired.
@@ -39,6 +41,7 @@ struct ServiceLinks {
     resetLevelPlayTimer = nullptr;
     setRewardedWatched = nullptr;
     isTestModeOn = nullptr;
+    isAdminModeOn = nullptr;
     isSpecialActive = nullptr;
     selectedChallengesLevel = nullptr;
     winnerSentences = nullptr;

@@ -84,7 +84,9 @@ void TavikGamesManager::ShowAds(AdvertisingTypes type, AdsCallDelegate then) {
     Pay(1);
     return;
   }
-  if (PlayerPrefs::GetInt("Ads_Status", 0) == 1) {
+  // The testers' "no ads" switch pays at once, but only while the administrator mode is on: a
+  // store left with the switch set by a test build must not hand out free rewards.
+  if (PlayerPrefs::GetInt("Ads_Status", 0) == 1 && ServiceLinks::isAdminModeOn && ServiceLinks::isAdminModeOn()) {
     Pay(1);
     return;
   }

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "game/core/GameManager.h"
+#include "game/ui/StartScreenPanels.h"
 #include "game/core/PrefKeys.h"
 #include "game/core/RemoteConfigManager.h"
 #include "game/economy/CarPlatform.h"
@@ -48,6 +49,7 @@ class GarageSceneTest : public ::testing::Test {
     services = std::make_unique<ScopedLocalServices>();
     Random::InitState(99);
     GameManager::isPlayerWon = 0;
+    StartScreenPanels::loadingPanelShownThisLaunch = true;  // a level within a launch
     // The start screen with its menus (the first level hides them).
     PrefKeys::LevelCounter.Set(1);
     listener = Debug::AddListener([this](LogLevel l, const std::string& m) {

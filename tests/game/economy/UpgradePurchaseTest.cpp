@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/economy/CustomUpgradeManager.h"
 #include "game/match/TractionFightManager.h"
+#include "game/services/ServiceLinks.h"
 #include "game/services/TavikGamesManager.h"
 
 using UpgradePurchaseTest = UpgradeFixture;
@@ -178,7 +179,8 @@ TEST_F(UpgradePurchaseTest, FreeTwentiethLevelStoresTheNextPrice) {
 
 TEST_F(UpgradePurchaseTest, AdRequestGoesThroughTheAdsHub) {
   engine::GameObject::Create("TavikGamesManager")->AddComponent<TavikGamesManager>();
-  PrefKeys::AdsStatus.Set(1);  // ads switched off: every request pays at once
+  PrefKeys::AdsStatus.Set(1);  // ads switched off in the administrator mode: every request pays at once
+  ServiceLinks::isAdminModeOn = [] { return true; };
   SetGold(0);
   upgrades->UpgradeCar(0);
   EXPECT_EQ(Level(0), 2);

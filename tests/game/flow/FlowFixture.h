@@ -12,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/core/GameManager.h"
+#include "game/ui/StartScreenPanels.h"
 #include "game/core/RemoteConfigManager.h"
 #include "game/scene/GameScene.h"
 #include "game/services/ScopedLocalServices.h"
@@ -31,6 +32,7 @@ class FlowFixture : public ::testing::Test {
     GameManager::isPlayerWon = 0;
     GameManager::LevelPlayTimer = 0.f;
     GameScene::PlayClock()->gameTimer = 0.f;
+    StartScreenPanels::loadingPanelShownThisLaunch = true;  // a level within a launch
     warnings.clear();
     listener = engine::Debug::AddListener([this](engine::LogLevel l, const std::string& m) {
       if (l == engine::LogLevel::Warning) warnings.push_back(m);

@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/core/GameManager.h"
+#include "game/ui/StartScreenPanels.h"
 #include "game/core/RemoteConfigManager.h"
 #include "game/match/AI_TractionSystem.h"
 #include "game/match/ChainRope.h"
@@ -35,6 +36,8 @@ class MatchSceneFixture : public ::testing::Test {
     // What a fresh launch starts from: the session's statics.
     GameManager::LevelPlayTimer = 0.f;
     GameScene::PlayClock()->gameTimer = 0.f;
+    // Every scene these tests load is a level within a launch; the launch's loading panel has run.
+    StartScreenPanels::loadingPanelShownThisLaunch = true;
   }
   void TearDown() override {
     TouchInput::Reset();

@@ -134,12 +134,20 @@ TEST_F(AdsHubTest, OneVideoPaysOnceAndANewRequestReplacesThePendingOne) {
 TEST_F(AdsHubTest, AdsOffAndTestModePayAtOnceWithoutAVideo) {
   auto* hub = MakeHub();
   PlayerPrefs::SetInt("Ads_Status", 1);
+  // Outside the administrator mode the testers' switch is ignored: the video plays.
+  Request normal;
+  hub->ShowAds(AdvertisingTypes::RewardedAds, normal.Callback());
+  EXPECT_TRUE(normal.paid.empty());
+  const int shown = S().localAds->RewardedShowCount();
+  EXPECT_EQ(shown, 1);
+  hub->setAdsReward = nullptr;
+  ServiceLinks::isAdminModeOn = [] { return true; };
   Request req;
   hub->ShowAds(AdvertisingTypes::RewardedAds, req.Callback());
   EXPECT_EQ(req.paid, std::vector<int>{1});
   Frames(30);
   EXPECT_EQ(req.paid, std::vector<int>{1});
-  EXPECT_EQ(S().localAds->RewardedShowCount(), 0);
+  EXPECT_EQ(S().localAds->RewardedShowCount(), shown);
 
   PlayerPrefs::SetInt("Ads_Status", 0);
   ServiceLinks::isTestModeOn = [] { return true; };
@@ -149,7 +157,7 @@ TEST_F(AdsHubTest, AdsOffAndTestModePayAtOnceWithoutAVideo) {
   Request test;
   hub->ShowAds(AdvertisingTypes::RewardedAds, test.Callback());
   EXPECT_EQ(test.paid, std::vector<int>{1});
-  EXPECT_EQ(S().localAds->RewardedShowCount(), 0);
+  EXPECT_EQ(S().localAds->RewardedShowCount(), shown);
 }
 
 TEST_F(AdsHubTest, NoVideoAvailableNeverCallsBack) {

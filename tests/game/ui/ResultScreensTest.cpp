@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UI.h"
 #include "game/core/GameManager.h"
+#include "game/ui/StartScreenPanels.h"
 #include "game/core/PrefKeys.h"
 #include "game/core/RemoteConfigManager.h"
 #include "game/match/TractionFightManager.h"
@@ -37,6 +38,7 @@ class ResultScreensTest : public ::testing::Test {
     services = std::make_unique<ScopedLocalServices>();
     PlayerPrefs::Open(services->dataDir());
     GameScene::Register();
+    StartScreenPanels::loadingPanelShownThisLaunch = true;  // a level within a launch
   }
   void TearDown() override {
     Engine::Reset();
