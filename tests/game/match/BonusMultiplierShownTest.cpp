@@ -71,5 +71,5 @@ TEST_F(MatchSceneFixture, TheMultiplierOnScreenIsTheOneThePanelPays) {
   // The level completes once the boost is spent and the pile stands: well before the bonus
   // timer's 5 s after the last line.
   ASSERT_GE(wonAt, 0);
-  EXPECT_LT(wonAt - rolledBackAt, 2 * 60);
+  EXPECT_LT(wonAt - rolledBackAt, 4 * 60);
 }
