@@ -16,7 +16,7 @@
 #include "game/economy/GarageRules.h"
 #include "game/economy/ItemPool.h"
 #include "game/economy/UpgradeSystem.h"
-#include "game/match/RotateSystem.h"
+#include "game/match/road/RotateSystem.h"
 #include "game/match/TractionFightManager.h"
 #include "game/services/GameServices.h"
 #include "game/services/SFXMenager.h"

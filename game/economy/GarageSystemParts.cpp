@@ -16,7 +16,7 @@
 #include "game/economy/HornSounds.h"
 #include "game/economy/UpgradeLinks.h"
 #include "game/match/TractionFightManager.h"
-#include "game/match/TractionSystemController.h"
+#include "game/match/cars/TractionSystemController.h"
 #include "game/services/GameServices.h"
 #include "game/services/SFXMenager.h"
 

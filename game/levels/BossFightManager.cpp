@@ -15,11 +15,11 @@
 #include "game/levels/BossRules.h"
 #include "game/levels/BossTractionSystem.h"
 #include "game/levels/ToyCarLevelEndManager.h"
-#include "game/match/AI_TractionSystem.h"
-#include "game/match/ChainAttachment.h"
+#include "game/match/cars/AI_TractionSystem.h"
+#include "game/match/chain/ChainAttachment.h"
 #include "game/match/MatchLists.h"
 #include "game/match/MatchSeams.h"
-#include "game/match/ObjectTracker.h"
+#include "game/match/cameras/ObjectTracker.h"
 #include "game/services/GameServices.h"
 
 using namespace engine;

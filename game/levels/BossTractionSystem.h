@@ -8,7 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/vehicle/CustomInputManager.h"
 #include "game/levels/BossRules.h"
-#include "game/match/TractionSystemController.h"
+#include "game/match/cars/TractionSystemController.h"
 
 class AI_TractionSystem;
 class BonusTapController;

@@ -10,7 +10,7 @@
 #include "game/core/RemoteConfigManager.h"
 #include "game/economy/ThemeController.h"
 #include "game/levels/ChestRules.h"
-#include "game/match/ObjectTracker.h"
+#include "game/match/cameras/ObjectTracker.h"
 #include "game/match/TractionFightManager.h"
 #include "game/services/SFXMenager.h"
 #include "game/ui/UIManager.h"

@@ -14,7 +14,7 @@
 #include "game/economy/GarageCatalogue.h"
 #include "game/core/PrefKeys.h"
 #include "game/levels/ChestSystem.h"
-#include "game/match/TractionSystemController.h"
+#include "game/match/cars/TractionSystemController.h"
 #include "game/scene/FitContent.h"
 #include "game/ui/UIManager.h"
 

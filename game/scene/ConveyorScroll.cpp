@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "game/match/MovingTexture.h"
+#include "game/match/road/MovingTexture.h"
 
 using namespace engine;
 

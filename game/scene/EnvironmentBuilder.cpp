@@ -18,7 +18,7 @@
 #include "game/economy/maps/Winter.h"
 #include "engine/physics/Collider.h"
 #include "game/match/MatchLayers.h"
-#include "game/match/MudSystem.h"
+#include "game/match/road/MudSystem.h"
 #include "game/scene/EnvironmentLook.h"
 #include "game/scene/EnvironmentPlaces.h"
 #include "game/scene/ObstacleBuilder.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/render/TextMesh.h"
-#include "game/match/RotateSystem.h"
+#include "game/match/road/RotateSystem.h"
 #include "game/scene/PropBatch.h"
 #include "game/scene/VisualKit.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/vehicle/CustomInputManager.h"
-#include "game/match/TractionSystemController.h"
+#include "game/match/cars/TractionSystemController.h"
 
 using namespace engine;
 

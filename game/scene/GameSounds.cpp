@@ -9,9 +9,9 @@
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
 #include "game/core/PrefKeys.h"
-#include "game/match/BonusTapController.h"
+#include "game/match/cars/BonusTapController.h"
 #include "game/match/TractionFightManager.h"
-#include "game/match/TractionSystemController.h"
+#include "game/match/cars/TractionSystemController.h"
 #include "engine/vehicle/CarController.h"
 #include "game/services/SFXMenager.h"
 

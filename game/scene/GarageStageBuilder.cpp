@@ -12,7 +12,7 @@
 #include "game/economy/GarageCatalogue.h"
 #include "game/economy/GarageSystem.h"
 #include "game/economy/NewCarSystem.h"
-#include "game/match/RotateSystem.h"
+#include "game/match/road/RotateSystem.h"
 #include "game/scene/CarModels.h"
 #include "game/scene/GarageCameraFit.h"
 #include "game/scene/MatchTemplates.h"

@@ -8,9 +8,9 @@
 #include "engine/vehicle/CustomInputManager.h"
 #include "game/core/GameManager.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/match/ObjectTracker.h"
+#include "game/match/cameras/ObjectTracker.h"
 #include "game/match/TractionFightManager.h"
-#include "game/match/TractionSystemController.h"
+#include "game/match/cars/TractionSystemController.h"
 #include "game/scene/VisualKit.h"
 #include "game/services/SFXMenager.h"
 

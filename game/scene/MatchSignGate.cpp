@@ -2,7 +2,7 @@
 
 #include "game/core/GameManager.h"
 #include "game/match/TractionFightManager.h"
-#include "game/match/TractionSystemController.h"
+#include "game/match/cars/TractionSystemController.h"
 
 using namespace engine;
 

@@ -9,7 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
-#include "game/match/BonusTapController.h"
+#include "game/match/cars/BonusTapController.h"
 #include "game/scene/FaceCamera.h"
 #include "game/scene/FollowPlayerCar.h"
 #include "game/scene/ShowBriefly.h"

@@ -2,7 +2,7 @@
 
 #include "game/economy/UpgradeLinks.h"
 #include "game/match/TractionFightManager.h"
-#include "game/match/TractionSystemController.h"
+#include "game/match/cars/TractionSystemController.h"
 #include "game/ui/UIManager.h"
 
 namespace {

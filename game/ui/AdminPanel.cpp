@@ -8,7 +8,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PrefKeys.h"
 #include "game/core/RemoteConfigManager.h"
-#include "game/match/ChainRope.h"
+#include "game/match/chain/ChainRope.h"
 #include "game/match/TractionFightManager.h"
 #include "game/services/TavikGamesManager.h"
 #include "game/ui/OfferRules.h"

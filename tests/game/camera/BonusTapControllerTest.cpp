@@ -1,5 +1,5 @@
 #include "engine/render/TextMesh.h"
-#include "game/match/BonusTapController.h"
+#include "game/match/cars/BonusTapController.h"
 #include "tests/game/camera/CameraFixture.h"
 
 using namespace engine;

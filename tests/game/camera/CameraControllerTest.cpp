@@ -1,6 +1,6 @@
 #include "engine/vcam/CameraBrain.h"
 #include "engine/vcam/VirtualCamera.h"
-#include "game/match/CameraController.h"
+#include "game/match/cameras/CameraController.h"
 #include "tests/game/camera/CameraFixture.h"
 
 using namespace engine;

@@ -5,7 +5,7 @@
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "game/core/GameManager.h"
-#include "game/match/ObjectTracker.h"
+#include "game/match/cameras/ObjectTracker.h"
 #include "tests/game/camera/CameraFixture.h"
 
 using namespace engine;

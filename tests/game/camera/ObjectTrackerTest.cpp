@@ -1,8 +1,8 @@
 #include "engine/core/Quaternion.h"
 #include "game/core/GameManager.h"
-#include "game/match/CustomCameraSettings.h"
-#include "game/match/ObjectTracker.h"
-#include "game/match/OrbitScriptForBodyGuard.h"
+#include "game/match/cameras/CustomCameraSettings.h"
+#include "game/match/cameras/ObjectTracker.h"
+#include "game/match/cameras/OrbitScriptForBodyGuard.h"
 #include "tests/game/camera/CameraFixture.h"
 
 using namespace engine;

@@ -1,6 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tween.h"
-#include "game/match/PlayerUpgradedBoost.h"
+#include "game/match/cars/PlayerUpgradedBoost.h"
 #include "tests/game/camera/CameraFixture.h"
 
 using namespace engine;

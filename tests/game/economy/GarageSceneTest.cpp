@@ -30,7 +30,7 @@
 #include "game/economy/ItemPool.h"
 #include "game/economy/NewCarSystem.h"
 #include "game/match/TractionFightManager.h"
-#include "game/match/TractionSystemController.h"
+#include "game/match/cars/TractionSystemController.h"
 #include "game/scene/GameScene.h"
 #include "game/services/ScopedLocalServices.h"
 #include "game/services/ServiceLinks.h"

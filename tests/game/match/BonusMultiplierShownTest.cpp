@@ -2,7 +2,7 @@
 // multiplier that the success panel then pays (the last bonus line crossed, also when it falls),
 // and the panel follows soon after the pile stands instead of after a wait of standing cars.
 #include "engine/ui/Text.h"
-#include "game/match/CollidableObject.h"
+#include "game/match/road/CollidableObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/scene/MatchFeedback.h"
 #include "game/ui/UIManager.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/rope/RopeSolver.h"
-#include "game/match/ChainTension.h"
+#include "game/match/chain/ChainTension.h"
 
 using engine::Color;
 using engine::Rope;

@@ -4,11 +4,11 @@
 #include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/core/PrefKeys.h"
-#include "game/match/AIDifficulty.h"
-#include "game/match/AIWindowTimer.h"
+#include "game/match/cars/AIDifficulty.h"
+#include "game/match/cars/AIWindowTimer.h"
 #include "game/match/MatchLists.h"
 #include "game/match/MatchTables.h"
-#include "game/match/TractionStats.h"
+#include "game/match/cars/TractionStats.h"
 
 using engine::PlayerPrefs;
 

@@ -5,14 +5,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "game/match/CollidableObject.h"
+#include "game/match/road/CollidableObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Physics.h"
 #include "engine/rope/RopeSolver.h"
 #include "game/match/SwipeManager.h"
 #include "game/match/TouchInput.h"
-#include "game/match/WheelTrack.h"
+#include "game/match/cars/WheelTrack.h"
 
 using namespace engine;
 

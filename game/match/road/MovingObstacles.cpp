@@ -3,12 +3,12 @@
 
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
-#include "game/match/HandleFollower.h"
-#include "game/match/MovingRamp.h"
-#include "game/match/MovingTexture.h"
-#include "game/match/MovingWall.h"
-#include "game/match/PatrolableObject.h"
-#include "game/match/RotateSystem.h"
+#include "game/match/chain/HandleFollower.h"
+#include "game/match/road/MovingRamp.h"
+#include "game/match/road/MovingTexture.h"
+#include "game/match/road/MovingWall.h"
+#include "game/match/road/PatrolableObject.h"
+#include "game/match/road/RotateSystem.h"
 
 using namespace engine;
 

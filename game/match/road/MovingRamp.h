@@ -1,5 +1,5 @@
 #pragma once
-#include "game/match/MovingObstacle.h"
+#include "game/match/road/MovingObstacle.h"
 
 // A ramp that tilts back and forth about its right axis (physics-step tweens).
 class MovingRamp : public MovingObstacle {

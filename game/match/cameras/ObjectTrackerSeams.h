@@ -13,8 +13,8 @@
 #include "game/levels/ToyCarLevelEndManager.h"
 #include "game/match/TractionFightManager.h"
 
-#if __has_include("game/match/TractionSystemController.h")
-#include "game/match/TractionSystemController.h"
+#if __has_include("game/match/cars/TractionSystemController.h")
+#include "game/match/cars/TractionSystemController.h"
 #endif
 #if __has_include("game/levels/LevelEndGameManager.h")
 #include "game/levels/LevelEndGameManager.h"

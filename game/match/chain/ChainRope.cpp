@@ -1,4 +1,4 @@
-#include "game/match/ChainRope.h"
+#include "game/match/chain/ChainRope.h"
 
 #include <map>
 
@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Primitives.h"
 #include "engine/time/Time.h"
-#include "game/match/ChainAttachment.h"
+#include "game/match/chain/ChainAttachment.h"
 #include "game/match/MatchLayers.h"
 #include "engine/physics/Physics.h"
 #include "engine/rope/RopeSolver.h"

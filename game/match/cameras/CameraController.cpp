@@ -1,4 +1,4 @@
-#include "game/match/CameraController.h"
+#include "game/match/cameras/CameraController.h"
 
 #include <string>
 

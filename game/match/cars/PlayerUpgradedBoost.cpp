@@ -1,4 +1,4 @@
-#include "game/match/PlayerUpgradedBoost.h"
+#include "game/match/cars/PlayerUpgradedBoost.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "game/match/TractionStats.h"
+#include "game/match/cars/TractionStats.h"
 
 #include <algorithm>
 

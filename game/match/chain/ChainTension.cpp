@@ -1,4 +1,4 @@
-#include "game/match/ChainTension.h"
+#include "game/match/chain/ChainTension.h"
 
 #include <algorithm>
 #include <cmath>

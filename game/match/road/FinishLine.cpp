@@ -1,11 +1,11 @@
-#include "game/match/FinishLine.h"
+#include "game/match/road/FinishLine.h"
 
 #include "game/levels/BossTractionSystem.h"
 
 #include "game/core/GameManager.h"
-#include "game/match/AI_TractionSystem.h"
+#include "game/match/cars/AI_TractionSystem.h"
 #include "engine/physics/Collider.h"
-#include "game/match/TractionSystemController.h"
+#include "game/match/cars/TractionSystemController.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "game/match/FadeObstacle.h"
+#include "game/match/road/FadeObstacle.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"

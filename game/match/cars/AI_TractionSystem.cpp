@@ -1,4 +1,4 @@
-#include "game/match/AI_TractionSystem.h"
+#include "game/match/cars/AI_TractionSystem.h"
 
 #include <cmath>
 
@@ -9,9 +9,9 @@
 #include "game/core/RemoteConfigManager.h"
 #include "game/levels/BossFightManager.h"
 #include "game/levels/BossTractionSystem.h"
-#include "game/match/AIDifficulty.h"
-#include "game/match/CollidableObject.h"
-#include "game/match/FinishLine.h"
+#include "game/match/cars/AIDifficulty.h"
+#include "game/match/road/CollidableObject.h"
+#include "game/match/road/FinishLine.h"
 #include "engine/physics/Collider.h"
 #include "game/match/MatchLayers.h"
 #include "engine/physics/Rigidbody.h"

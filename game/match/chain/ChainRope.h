@@ -10,7 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/rope/ChainRenderer.h"
 #include "engine/rope/Rope.h"
-#include "game/match/ChainTension.h"
+#include "game/match/chain/ChainTension.h"
 
 class ChainAttachment;
 

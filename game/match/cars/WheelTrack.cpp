@@ -1,8 +1,8 @@
-#include "game/match/WheelTrack.h"
+#include "game/match/cars/WheelTrack.h"
 
 #include "engine/physics/Collider.h"
 #include "game/match/MatchSeams.h"
-#include "game/match/MudSystem.h"
+#include "game/match/road/MudSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/vehicle/CarController.h"
 

@@ -1,4 +1,4 @@
-#include "game/match/AIWindowTimer.h"
+#include "game/match/cars/AIWindowTimer.h"
 
 #include "engine/core/Random.h"
 

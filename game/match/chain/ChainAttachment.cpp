@@ -1,6 +1,6 @@
-#include "game/match/ChainAttachment.h"
+#include "game/match/chain/ChainAttachment.h"
 
-#include "game/match/ChainRope.h"
+#include "game/match/chain/ChainRope.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Physics.h"
 #include "engine/rope/RopeSolver.h"

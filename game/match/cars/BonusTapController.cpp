@@ -1,4 +1,4 @@
-#include "game/match/BonusTapController.h"
+#include "game/match/cars/BonusTapController.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "engine/locale/Localization.h"
 #include "engine/render/TextMesh.h"
 #include "engine/time/Time.h"
-#include "game/match/ObjectTrackerSeams.h"
+#include "game/match/cameras/ObjectTrackerSeams.h"
 #include "game/services/SFXMenager.h"
 #include "game/services/TavikGamesManager.h"
 

@@ -1,4 +1,4 @@
-#include "game/match/MudSystem.h"
+#include "game/match/road/MudSystem.h"
 
 #include <algorithm>
 #include <cmath>

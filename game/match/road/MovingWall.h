@@ -1,5 +1,5 @@
 #pragma once
-#include "game/match/MovingObstacle.h"
+#include "game/match/road/MovingObstacle.h"
 
 // A wall that moves up and down (physics-step tweens).
 class MovingWall : public MovingObstacle {

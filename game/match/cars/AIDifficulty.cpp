@@ -1,4 +1,4 @@
-#include "game/match/AIDifficulty.h"
+#include "game/match/cars/AIDifficulty.h"
 
 #include <algorithm>
 

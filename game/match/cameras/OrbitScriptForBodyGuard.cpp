@@ -1,9 +1,9 @@
-#include "game/match/OrbitScriptForBodyGuard.h"
+#include "game/match/cameras/OrbitScriptForBodyGuard.h"
 
 #include <cmath>
 
 #include "engine/core/Transform.h"
-#include "game/match/CustomCameraSettings.h"
+#include "game/match/cameras/CustomCameraSettings.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "game/match/CollidableObject.h"
+#include "game/match/road/CollidableObject.h"
 
 #include "engine/physics/Collider.h"
 

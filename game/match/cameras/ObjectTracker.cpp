@@ -1,4 +1,4 @@
-#include "game/match/ObjectTracker.h"
+#include "game/match/cameras/ObjectTracker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +11,9 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GameManager.h"
-#include "game/match/CustomCameraSettings.h"
-#include "game/match/ObjectTrackerSeams.h"
-#include "game/match/OrbitScriptForBodyGuard.h"
+#include "game/match/cameras/CustomCameraSettings.h"
+#include "game/match/cameras/ObjectTrackerSeams.h"
+#include "game/match/cameras/OrbitScriptForBodyGuard.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "game/match/WheelRotater.h"
+#include "game/match/cars/WheelRotater.h"
 
 #include "engine/time/Time.h"
 #include "engine/physics/Rigidbody.h"

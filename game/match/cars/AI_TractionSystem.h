@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/vehicle/CustomInputManager.h"
-#include "game/match/AIWindowTimer.h"
+#include "game/match/cars/AIWindowTimer.h"
 
 class CollidableObject;
 namespace engine { class Rigidbody; }
