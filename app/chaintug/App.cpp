@@ -58,7 +58,8 @@ void App::Init() {
   // Preferences: every frame that wrote commits at its end.
   PlayerPrefs::SetLogHandler([](const std::string& m) { Debug::LogDataSafety(m); });
   PlayerPrefs::Open(opt_.dataDir);
-  Engine::AddHook(LoopPhase::EndOfFrame, [] { PlayerPrefs::EndFrame(); }, 100);
+  Engine::AddHook(
+      LoopPhase::EndOfFrame, [] { PlayerPrefs::EndFrame(); }, 100);
 
   Localization::SetLogHandler([](const std::string& m) { Debug::LogWarning(m); });
   FontRegistry::RegisterDefaultFonts();
@@ -70,7 +71,8 @@ void App::Init() {
   platform::PublisherSettings settings;
   std::filesystem::path settingsFile = std::filesystem::path(DefaultConfigDir()) / "publisher.json";
   if (std::filesystem::exists(settingsFile))
-    settings = platform::PublisherSettings::LoadFile(settingsFile, [](std::string_view m) { Debug::LogDataSafety(std::string(m)); });
+    settings = platform::PublisherSettings::LoadFile(settingsFile,
+                                                     [](std::string_view m) { Debug::LogDataSafety(std::string(m)); });
   if (!opt_.timeUrl.empty()) settings.timeUrl = opt_.timeUrl;
   services_ = std::make_unique<platform::Services>(platform::MakeLocalServices(
       opt_.dataDir, opt_.remoteFile, settings, [](std::string_view m) { Debug::LogDataSafety(std::string(m)); }));
@@ -78,7 +80,8 @@ void App::Init() {
     services_->localDevice->SetScreen(opt_.width, opt_.height);
     if (!opt_.locale.empty()) services_->localDevice->SetLanguage(opt_.locale);
   }
-  Engine::AddHook(LoopPhase::FrameStart, [this] { services_->Tick(Time::unscaledDeltaTime); }, -100);
+  Engine::AddHook(
+      LoopPhase::FrameStart, [this] { services_->Tick(Time::unscaledDeltaTime); }, -100);
   // A script sees the network time's answer on a fixed frame: the request ends within the frame
   // that asks (bounded by the time-out), whatever the machine's speed.
   if (!opt_.script.empty() && services_->networkTime) services_->networkTime->SetSynchronous(true);
@@ -164,7 +167,9 @@ void App::RecordHooks(ConsoleHooks& h) {
     return e;
   };
   // The queries come back in the replay at the same frames, so its answers line up with the play's.
-  for (auto [name, hook] : {std::pair{"state", &h.state}, {"prefs", &h.prefs}, {"events", &h.events},
+  for (auto [name, hook] : {std::pair{"state", &h.state},
+                            {"prefs", &h.prefs},
+                            {"events", &h.events},
                             {"notifications", &h.notifications}}) {
     auto inner = *hook;
     *hook = [&rec, inner, cmd = std::string(name)] {
@@ -188,7 +193,8 @@ void App::SaveReport() {
   if (!recording_) return;
   std::string error;
   const std::string state = nlohmann::ordered_json{{"state", State()}}.dump();
-  const std::string store = nlohmann::ordered_json{{"prefs", nlohmann::ordered_json::parse(PlayerPrefs::SnapshotJson())["prefs"]}}.dump();
+  const std::string store =
+      nlohmann::ordered_json{{"prefs", nlohmann::ordered_json::parse(PlayerPrefs::SnapshotJson())["prefs"]}}.dump();
   std::filesystem::path file = recording_->SaveReport(opt_.dataDir, state, store, error);
   if (file.empty()) {
     Debug::LogWarning("the play report was not saved: " + error);
@@ -231,7 +237,9 @@ nlohmann::ordered_json App::State() {
     }
     return out;
   }
-  return {{"scene", SceneManager::GetActiveScene().buildIndex}, {"timeScale", Time::timeScale}, {"frame", Time::frameCount}};
+  return {{"scene", SceneManager::GetActiveScene().buildIndex},
+          {"timeScale", Time::timeScale},
+          {"frame", Time::frameCount}};
 }
 
 ConsoleHooks App::MakeHooks() {
@@ -250,7 +258,9 @@ ConsoleHooks App::MakeHooks() {
   h.resize = [](int w, int hgt) { Screen::SetSize(w, hgt); };
   h.safeArea = [](int l, int b, int r, int t) { Screen::SetSafeInsets({l, b, r, t}); };
   h.state = [this] { return State(); };
-  h.notifications = [this] { return nlohmann::ordered_json::parse(ReminderNotificationsBuilder::Report(*services_).dump()); };
+  h.notifications = [this] {
+    return nlohmann::ordered_json::parse(ReminderNotificationsBuilder::Report(*services_).dump());
+  };
   h.quit = [] {
     Engine::Quit();
     PlayerPrefs::Save();
@@ -374,8 +384,9 @@ int App::RunWindow() {
   window.SetOverlay([this](Overlay& o) {
     auto* ads = services_ ? services_->localAds : nullptr;
     if (ads && ads->IsVideoPlaying())
-      o.AdCountdown(ads->VideoRemainingSeconds(), ads->VideoDurationSeconds(),
-                    ads->PlayingKind() == platform::LocalAdService::AdKind::Interstitial ? "Advertisement" : "Rewarded video");
+      o.AdCountdown(
+          ads->VideoRemainingSeconds(), ads->VideoDurationSeconds(),
+          ads->PlayingKind() == platform::LocalAdService::AdKind::Interstitial ? "Advertisement" : "Rewarded video");
   });
   if (!opt_.script.empty()) {
     // A script in the window: the console drives the frames (fixed length) and each one is drawn,

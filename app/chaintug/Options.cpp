@@ -81,8 +81,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(v)) return false;
       auto x = v.find('x');
       long long w, h;
-      if (x == std::string::npos || !ParseWholeLong(v.substr(0, x), w) || !ParseWholeLong(v.substr(x + 1), h) || w < 64 || h < 64 ||
-          w > 8192 || h > 8192) {
+      if (x == std::string::npos || !ParseWholeLong(v.substr(0, x), w) || !ParseWholeLong(v.substr(x + 1), h) ||
+          w < 64 || h < 64 || w > 8192 || h > 8192) {
         error = "--size needs WIDTHxHEIGHT";
         return false;
       }

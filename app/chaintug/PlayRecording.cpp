@@ -13,13 +13,20 @@ using namespace engine;
 PlayRecording::PlayRecording() {
   pointerSub_ = Input::onPointerChange.Add([this](Input::PointerChange c, Vector2 p) {
     switch (c) {
-      case Input::PointerChange::Press: script_.Press(p.x, p.y); break;
-      case Input::PointerChange::Move: script_.Move(p.x, p.y); break;
-      case Input::PointerChange::Release: script_.Release(); break;
+      case Input::PointerChange::Press:
+        script_.Press(p.x, p.y);
+        break;
+      case Input::PointerChange::Move:
+        script_.Move(p.x, p.y);
+        break;
+      case Input::PointerChange::Release:
+        script_.Release();
+        break;
     }
   });
   // The pointer events above replay a click on a button; the note says what was clicked.
-  clickSub_ = UIInput::onPointerClick.Add([this](const std::string& name) { script_.Comment("click " + name + " (by the pointer)"); });
+  clickSub_ = UIInput::onPointerClick.Add(
+      [this](const std::string& name) { script_.Comment("click " + name + " (by the pointer)"); });
   logListener_ = Debug::AddListener([this](LogLevel level, const std::string& msg) {
     const double now = Time::realtimeSinceStartup;
     const char* tag = level == LogLevel::Error ? "error" : (level == LogLevel::Warning ? "warning" : "info");
@@ -71,7 +78,8 @@ std::filesystem::path PlayRecording::SaveReport(const std::filesystem::path& dat
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
   fs::path file = dir / ("report-" + std::string(stamp) + ".script");
-  for (int n = 2; fs::exists(file, ec); ++n) file = dir / ("report-" + std::string(stamp) + "-" + std::to_string(n) + ".script");
+  for (int n = 2; fs::exists(file, ec); ++n)
+    file = dir / ("report-" + std::string(stamp) + "-" + std::to_string(n) + ".script");
 
   std::ofstream out(file, std::ios::out | std::ios::trunc);
   if (!out) {
@@ -91,7 +99,8 @@ std::filesystem::path PlayRecording::SaveReport(const std::filesystem::path& dat
     out << "#   " << text << "\n";
   }
   out << "#\n# what the player had when the report was saved (the replay ends with the same two lines):\n#   "
-      << stateJson << "\n#   " << storeJson << "\n#\n" << script_.Snapshot();
+      << stateJson << "\n#   " << storeJson << "\n#\n"
+      << script_.Snapshot();
   out.close();
   if (!out) {
     error = "cannot write " + file.string();

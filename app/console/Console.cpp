@@ -22,7 +22,8 @@ std::vector<std::string> Split(const std::string& line) {
 
 }  // namespace
 
-Console::Console(ConsoleHooks hooks, double frameDt) : h_(std::move(hooks)), frameDt_(frameDt > 0 ? frameDt : 1.0 / 60) {}
+Console::Console(ConsoleHooks hooks, double frameDt)
+    : h_(std::move(hooks)), frameDt_(frameDt > 0 ? frameDt : 1.0 / 60) {}
 
 int Console::Run(std::istream& script, std::ostream& out, std::ostream& err) {
   std::string line;
@@ -87,7 +88,8 @@ bool Console::Execute(const std::string& raw, std::ostream& out, std::ostream& e
     float x = 0, y = 0;
     if (want(2, 2)) {
       double dx, dy;
-      if (nonFinite(w[1], true) || nonFinite(w[2], true)) return Fail(err, cmd + ": not a finite position: " + w[1] + " " + w[2]);
+      if (nonFinite(w[1], true) || nonFinite(w[2], true))
+        return Fail(err, cmd + ": not a finite position: " + w[1] + " " + w[2]);
       if (!ParseWholeFloat(w[1], dx) || !ParseWholeFloat(w[2], dy)) return Fail(err, "usage: " + cmd + " [X Y]");
       x = static_cast<float>(dx);
       y = static_cast<float>(dy);
@@ -159,10 +161,7 @@ bool Console::Execute(const std::string& raw, std::ostream& out, std::ostream& e
     return false;
   } else if (cmd == "prefs" || cmd == "events" || cmd == "state" || cmd == "notifications") {
     if (!want(0, 0)) return Fail(err, "usage: " + cmd);
-    auto& hook = cmd == "prefs" ? h_.prefs
-                 : cmd == "events" ? h_.events
-                 : cmd == "state"  ? h_.state
-                                   : h_.notifications;
+    auto& hook = cmd == "prefs" ? h_.prefs : cmd == "events" ? h_.events : cmd == "state" ? h_.state : h_.notifications;
     nlohmann::ordered_json body = hook ? hook() : nlohmann::ordered_json::object();
     out << nlohmann::ordered_json{{cmd, body}}.dump() << "\n";
     out.flush();
@@ -200,19 +199,23 @@ bool Console::ExecuteRecording(const std::string& cmd, const std::vector<std::st
   if (cmd == "dt") {
     double s;
     // A window frame can stall for seconds (a dragged window); the recording keeps its real length.
-    if (args != 1 || !ParseWholeDouble(w[1], s) || s <= 0 || s > 3600) return Fail(err, "usage: dt SECONDS (0 < SECONDS <= 3600)");
+    if (args != 1 || !ParseWholeDouble(w[1], s) || s <= 0 || s > 3600)
+      return Fail(err, "usage: dt SECONDS (0 < SECONDS <= 3600)");
     frameDt_ = s;
   } else if (cmd == "down" || cmd == "move") {
     double x, y;
-    if (args != 2 || !ParseWholeDouble(w[1], x) || !ParseWholeDouble(w[2], y)) return Fail(err, "usage: " + cmd + " X Y");
+    if (args != 2 || !ParseWholeDouble(w[1], x) || !ParseWholeDouble(w[2], y))
+      return Fail(err, "usage: " + cmd + " X Y");
     EnsureStarted();
     auto& hook = cmd == "down" ? h_.press : h_.move;
     if (hook) hook(static_cast<float>(x), static_cast<float>(y));
   } else if (cmd == "screen") {
     long long wd, ht;
-    if (args != 2 || !ParseWholeLong(w[1], wd) || !ParseWholeLong(w[2], ht) || wd < 64 || ht < 64 || wd > 8192 || ht > 8192)
+    if (args != 2 || !ParseWholeLong(w[1], wd) || !ParseWholeLong(w[2], ht) || wd < 64 || ht < 64 || wd > 8192 ||
+        ht > 8192)
       return Fail(err, "usage: screen WIDTH HEIGHT (64 to 8192 pixels)");
-    std::string e = h_.screen ? h_.screen(static_cast<int>(wd), static_cast<int>(ht)) : "the screen size is not available";
+    std::string e =
+        h_.screen ? h_.screen(static_cast<int>(wd), static_cast<int>(ht)) : "the screen size is not available";
     if (!e.empty()) return Fail(err, "screen: " + e);
   } else if (cmd == "setpreftext") {
     nlohmann::json value;
@@ -228,7 +231,8 @@ bool Console::ExecuteRecording(const std::string& cmd, const std::vector<std::st
     std::string e;
     if (cmd == "seed") {
       long long n;
-      if (args != 1 || !ParseWholeLong(w[1], n) || n < 0 || n > 0xFFFFFFFFLL) return Fail(err, "usage: seed N (0 to 4294967295)");
+      if (args != 1 || !ParseWholeLong(w[1], n) || n < 0 || n > 0xFFFFFFFFLL)
+        return Fail(err, "usage: seed N (0 to 4294967295)");
       e = h_.seed ? h_.seed(static_cast<uint32_t>(n)) : "the seed is not available";
     } else if (cmd == "remote") {
       nlohmann::json values = nlohmann::json::parse(rest(), nullptr, false);

@@ -11,11 +11,11 @@
 // answers of queries as JSON lines. What each command does to the game comes from the hooks, so the
 // interpreter is the same for the real game and for tests.
 struct ConsoleHooks {
-  std::function<void()> startGame;                 // before the first frame: load the start-up scene
-  std::function<void(double dt)> frame;            // run one frame of dt seconds
-  std::function<void(float x, float y)> press;     // primary pointer down (screen pixels, origin bottom-left)
-  std::function<void()> release;                   // primary pointer up
-  std::function<void(float x, float y)> move;      // primary pointer moves (held or not)
+  std::function<void()> startGame;              // before the first frame: load the start-up scene
+  std::function<void(double dt)> frame;         // run one frame of dt seconds
+  std::function<void(float x, float y)> press;  // primary pointer down (screen pixels, origin bottom-left)
+  std::function<void()> release;                // primary pointer up
+  std::function<void(float x, float y)> move;   // primary pointer moves (held or not)
   std::function<std::pair<float, float>()> screenCenter;
   // Clicks the active, interactable button named `name` as a player would. Returns "" or an error.
   std::function<std::string(const std::string& name)> click;
@@ -25,18 +25,18 @@ struct ConsoleHooks {
   std::function<nlohmann::ordered_json()> prefs;
   std::function<nlohmann::ordered_json()> events;
   std::function<nlohmann::ordered_json()> state;
-  std::function<nlohmann::ordered_json()> notifications;  // what the notification service holds
-  std::function<nlohmann::ordered_json(const std::string& name)> find;  // null json = not found
-  std::function<std::string(const std::string& file)> screenshot;  // "" or why not; only with a window
-  std::function<void(int width, int height)> resize;             // the screen (or window) size in pixels
+  std::function<nlohmann::ordered_json()> notifications;                   // what the notification service holds
+  std::function<nlohmann::ordered_json(const std::string& name)> find;     // null json = not found
+  std::function<std::string(const std::string& file)> screenshot;          // "" or why not; only with a window
+  std::function<void(int width, int height)> resize;                       // the screen (or window) size in pixels
   std::function<void(int left, int bottom, int right, int top)> safeArea;  // safe insets in pixels
-  std::function<void()> quit;                                   // quit hooks
+  std::function<void()> quit;                                              // quit hooks
   // Launch conditions a recorded play sets before the first frame; each returns "" or an error.
-  std::function<std::string(uint32_t seed)> seed;               // the random generator's seed
-  std::function<std::string(int width, int height)> screen;     // the screen size in pixels
+  std::function<std::string(uint32_t seed)> seed;            // the random generator's seed
+  std::function<std::string(int width, int height)> screen;  // the screen size in pixels
   // The whole remote configuration (an object of key -> text), replacing what --remote loaded.
   std::function<std::string(const nlohmann::json& values)> remote;
-  std::function<std::string()> clearprefs;                      // empty the preference store
+  std::function<std::string()> clearprefs;  // empty the preference store
 };
 
 class Console {

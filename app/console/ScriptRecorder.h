@@ -25,7 +25,7 @@ class ScriptRecorder {
     int width = 540, height = 960;
     nlohmann::json remote = nlohmann::json::object();  // key -> text
     nlohmann::json prefs = nlohmann::json::object();   // {KEY:{"int":V}|{"float":V}|{"text":V}}
-    std::string note;  // comment lines at the top (how it was recorded)
+    std::string note;                                  // comment lines at the top (how it was recorded)
   };
 
   // `sink` (optional) receives every line as it is written, so a crash keeps the play so far.
@@ -67,10 +67,10 @@ class ScriptRecorder {
   std::string text_;
   std::vector<std::string> beforeLaunch_;  // commands before the first frame (ads, queries)
   bool begun_ = false, finished_ = false, inFrame_ = false;
-  double frameDt_ = 0;       // the frame being run
-  double runDt_ = 0;         // the frames counted but not yet written...
-  int64_t runCount_ = 0;     // ...and how many
-  double writtenDt_ = -1;    // the frame length the script has set so far (none yet)
+  double frameDt_ = 0;     // the frame being run
+  double runDt_ = 0;       // the frames counted but not yet written...
+  int64_t runCount_ = 0;   // ...and how many
+  double writtenDt_ = -1;  // the frame length the script has set so far (none yet)
   int width_ = 0, height_ = 0;
   int64_t frames_ = 0;
 };

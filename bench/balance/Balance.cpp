@@ -30,11 +30,12 @@
 namespace {
 
 int Usage(const char* why) {
-  std::fprintf(stderr,
-               "balance: %s\nusage: balance [--levels N] [--runs K] [--first L] [--upgrades STRENGTH CHAIN] [--no-upgrades]\n"
-               "               [--retry N] [--bot careful|greedy|idle|rhythm]... [--remote FILE] [--compare FILE]\n"
-               "               [--report DIR] [--trace LEVEL] [--smoke]\n",
-               why);
+  std::fprintf(
+      stderr,
+      "balance: %s\nusage: balance [--levels N] [--runs K] [--first L] [--upgrades STRENGTH CHAIN] [--no-upgrades]\n"
+      "               [--retry N] [--bot careful|greedy|idle|rhythm]... [--remote FILE] [--compare FILE]\n"
+      "               [--report DIR] [--trace LEVEL] [--smoke]\n",
+      why);
   return 2;
 }
 
@@ -52,7 +53,8 @@ bool LoadConfig(const std::string& file, BalanceRunner::Config& config) {
     return false;
   }
   // The same reading the game makes, for its warnings (lists and objects are ignored).
-  platform::LocalRemoteConfig check([](std::string_view m) { std::fprintf(stderr, "balance: %.*s\n", static_cast<int>(m.size()), m.data()); });
+  platform::LocalRemoteConfig check(
+      [](std::string_view m) { std::fprintf(stderr, "balance: %.*s\n", static_cast<int>(m.size()), m.data()); });
   check.LoadObject(config.remote, file);
   config.name = file.substr(file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/') + 1);
   return true;
@@ -67,7 +69,9 @@ bool CheckReport(const std::string& dir, size_t plays) {
   size_t svgs = 0;
   for (size_t at = page.find("<svg"); at != std::string::npos; at = page.find("<svg", at + 1)) ++svgs;
   const bool ok = rows == plays + 1 && svgs == BalanceReport::ChartIds().size();
-  if (!ok) std::fprintf(stderr, "balance: report holds %zu rows for %zu plays and %zu charts\n", rows ? rows - 1 : 0, plays, svgs);
+  if (!ok)
+    std::fprintf(stderr, "balance: report holds %zu rows for %zu plays and %zu charts\n", rows ? rows - 1 : 0, plays,
+                 svgs);
   return ok;
 }
 
@@ -117,7 +121,8 @@ int main(int argc, char** argv) {
 
   // CHAINTUG_DATA_DIR points a tuning trial at a copy of the data folder.
   const char* dataDir = std::getenv("CHAINTUG_DATA_DIR");
-  RemoteConfigManager::SetDataDir(dataDir && *dataDir ? std::string(dataDir) : std::string(CHAINTUG_SOURCE_DIR) + "/data");
+  RemoteConfigManager::SetDataDir(dataDir && *dataDir ? std::string(dataDir)
+                                                      : std::string(CHAINTUG_SOURCE_DIR) + "/data");
   engine::Debug::SetEnabled(false);
 
   BalanceRunner runner(o);

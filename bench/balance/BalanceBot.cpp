@@ -15,10 +15,14 @@ const std::vector<BalanceBot::Kind>& BalanceBot::All() {
 
 const char* BalanceBot::Name(Kind kind) {
   switch (kind) {
-    case Kind::Careful: return "careful";
-    case Kind::Greedy: return "greedy";
-    case Kind::Idle: return "idle";
-    case Kind::Rhythm: return "rhythm";
+    case Kind::Careful:
+      return "careful";
+    case Kind::Greedy:
+      return "greedy";
+    case Kind::Idle:
+      return "idle";
+    case Kind::Rhythm:
+      return "rhythm";
   }
   return "careful";
 }

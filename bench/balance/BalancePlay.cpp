@@ -4,11 +4,16 @@ const char* PlayResultName(PlayResult r) { return r == PlayResult::Won ? "won" :
 
 const char* PlayKindName(PlayKind k) {
   switch (k) {
-    case PlayKind::Finish: return "finish";
-    case PlayKind::Tear: return "tear";
-    case PlayKind::OpponentFinish: return "opponent_finish";
-    case PlayKind::Timeout: return "timeout";
-    case PlayKind::Other: return "other";
+    case PlayKind::Finish:
+      return "finish";
+    case PlayKind::Tear:
+      return "tear";
+    case PlayKind::OpponentFinish:
+      return "opponent_finish";
+    case PlayKind::Timeout:
+      return "timeout";
+    case PlayKind::Other:
+      return "other";
   }
   return "other";
 }

@@ -39,7 +39,8 @@ Scope ScopeOf(const std::vector<Play>& plays, const BalanceTable& table) {
   s.bots = table.bots();
   if (!plays.empty()) {
     s.firstLevel = s.lastLevel = plays.front().level;
-    for (const Play& p : plays) s.firstLevel = std::min(s.firstLevel, p.level), s.lastLevel = std::max(s.lastLevel, p.level);
+    for (const Play& p : plays)
+      s.firstLevel = std::min(s.firstLevel, p.level), s.lastLevel = std::max(s.lastLevel, p.level);
   }
   return s;
 }
@@ -72,9 +73,9 @@ std::string PanelTitle(const Scope& s, const std::string& config, const std::str
 }  // namespace
 
 const std::vector<std::string>& BalanceReport::CsvColumns() {
-  static const std::vector<std::string> c = {"config",      "bot",          "run",         "level",       "attempt",
-                                             "seed",        "result",       "kind",        "match_s",     "level_s",
-                                             "coins_before", "coins_after", "strength",    "chain",       "chain_resistance",
+  static const std::vector<std::string> c = {"config",       "bot",         "run",      "level",   "attempt",
+                                             "seed",         "result",      "kind",     "match_s", "level_s",
+                                             "coins_before", "coins_after", "strength", "chain",   "chain_resistance",
                                              "peak_tension", "multiplier"};
   return c;
 }
@@ -93,11 +94,16 @@ std::string BalanceReport::BotColor(const std::string& bot) {
 
 std::string BalanceReport::KindColor(PlayKind kind) {
   switch (kind) {
-    case PlayKind::Tear: return "#d62728";
-    case PlayKind::OpponentFinish: return "#1f77b4";
-    case PlayKind::Timeout: return "#9a9a9a";
-    case PlayKind::Other: return "#bcbd22";
-    case PlayKind::Finish: return "#2ca02c";
+    case PlayKind::Tear:
+      return "#d62728";
+    case PlayKind::OpponentFinish:
+      return "#1f77b4";
+    case PlayKind::Timeout:
+      return "#9a9a9a";
+    case PlayKind::Other:
+      return "#bcbd22";
+    case PlayKind::Finish:
+      return "#2ca02c";
   }
   return "#888888";
 }
@@ -108,11 +114,12 @@ std::string BalanceReport::Csv() const {
   for (size_t i = 0; i < cols.size(); ++i) out += (i ? "," : "") + cols[i];
   out += "\n";
   for (const Play& p : plays_) {
-    out += CsvField(p.config) + "," + CsvField(p.bot) + "," + std::to_string(p.run) + "," + std::to_string(p.level) + "," +
-           std::to_string(p.attempt) + "," + std::to_string(p.seed) + "," + PlayResultName(p.result) + "," + PlayKindName(p.kind) + "," +
-           Fixed(p.matchSeconds, 2) + "," + Fixed(p.levelSeconds, 2) + "," + std::to_string(p.coinsBefore) + "," +
-           std::to_string(p.coinsAfter) + "," + std::to_string(p.strength) + "," + std::to_string(p.chain) + "," +
-           Fixed(p.chainResistance, 0) + "," + Fixed(p.peakTension, 0) + "," + std::to_string(p.multiplier) + "\n";
+    out += CsvField(p.config) + "," + CsvField(p.bot) + "," + std::to_string(p.run) + "," + std::to_string(p.level) +
+           "," + std::to_string(p.attempt) + "," + std::to_string(p.seed) + "," + PlayResultName(p.result) + "," +
+           PlayKindName(p.kind) + "," + Fixed(p.matchSeconds, 2) + "," + Fixed(p.levelSeconds, 2) + "," +
+           std::to_string(p.coinsBefore) + "," + std::to_string(p.coinsAfter) + "," + std::to_string(p.strength) + "," +
+           std::to_string(p.chain) + "," + Fixed(p.chainResistance, 0) + "," + Fixed(p.peakTension, 0) + "," +
+           std::to_string(p.multiplier) + "\n";
   }
   return out;
 }
@@ -154,8 +161,8 @@ std::string BalanceReport::LossesChart() const {
       for (const auto& r : table.rows())
         if (r.config == config && r.bot == bot)
           p.bars.push_back({static_cast<double>(r.level),
-                            {static_cast<double>(r.tears), static_cast<double>(r.opponentFinishes), static_cast<double>(r.timeouts),
-                             static_cast<double>(r.others)}});
+                            {static_cast<double>(r.tears), static_cast<double>(r.opponentFinishes),
+                             static_cast<double>(r.timeouts), static_cast<double>(r.others)}});
     }
   }
   return chart.Svg();
@@ -164,7 +171,8 @@ std::string BalanceReport::LossesChart() const {
 std::string BalanceReport::LengthChart() const {
   const BalanceTable table(plays_);
   const Scope s = ScopeOf(plays_, table);
-  SvgChart chart = MakeChart(s, ChartIds()[2], "Match length by level (from \"PULL!\" until the match is decided)", false);
+  SvgChart chart =
+      MakeChart(s, ChartIds()[2], "Match length by level (from \"PULL!\" until the match is decided)", false);
   for (const std::string& bot : s.bots) chart.AddLegend(bot + " bot: average", BotColor(bot), Style::Line);
   chart.AddLegend("one play", "#777777", Style::Dots);
   double longest = 1;
@@ -268,11 +276,13 @@ std::string BalanceReport::SummaryTable() const {
   std::string h = "<table>\n<thead><tr><th>configuration</th><th>bot</th>";
   for (auto [from, to] : ranges)
     if (from <= to) h += "<th>won, levels " + std::to_string(from) + "–" + std::to_string(to) + "</th>";
-  h += "<th>lost from level 5 on</th><th>tears</th><th>opponent's finish</th><th>time-outs</th><th>match length</th></tr></thead>\n<tbody>\n";
+  h += "<th>lost from level 5 on</th><th>tears</th><th>opponent's finish</th><th>time-outs</th><th>match "
+       "length</th></tr></thead>\n<tbody>\n";
   auto pct = [](int a, int b) { return b ? Fixed(100.0 * a / b, 0) + "%" : std::string("–"); };
   for (const std::string& config : s.configs) {
     for (const std::string& bot : s.bots) {
-      h += "<tr><td>" + SvgChart::Escape(config) + "</td><td><span class=\"swatch\" style=\"background:" + BotColor(bot) + "\"></span>" +
+      h += "<tr><td>" + SvgChart::Escape(config) +
+           "</td><td><span class=\"swatch\" style=\"background:" + BotColor(bot) + "\"></span>" +
            SvgChart::Escape(bot) + "</td>";
       for (auto [from, to] : ranges) {
         if (from > to) continue;
@@ -281,11 +291,12 @@ std::string BalanceReport::SummaryTable() const {
       }
       const auto late = table.Summarise(config, bot, std::max(5, s.firstLevel), s.lastLevel);
       const auto all = table.Summarise(config, bot, s.firstLevel, s.lastLevel);
-      h += "<td>" + pct(late.plays - late.wins, late.plays) + " <small>of " + std::to_string(late.plays) + "</small></td>";
+      h += "<td>" + pct(late.plays - late.wins, late.plays) + " <small>of " + std::to_string(late.plays) +
+           "</small></td>";
       h += "<td>" + std::to_string(late.tears) + "</td><td>" + std::to_string(late.opponentFinishes) + "</td><td>" +
            std::to_string(late.timeouts) + "</td>";
-      h += "<td>" + Fixed(all.shortest, 0) + "–" + Fixed(all.longest, 0) + " s <small>(avg " + Fixed(all.averageSeconds, 1) +
-           ")</small></td></tr>\n";
+      h += "<td>" + Fixed(all.shortest, 0) + "–" + Fixed(all.longest, 0) + " s <small>(avg " +
+           Fixed(all.averageSeconds, 1) + ")</small></td></tr>\n";
     }
   }
   h += "</tbody>\n</table>\n";
@@ -297,16 +308,19 @@ std::string BalanceReport::Html(const std::string& subtitle) const {
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>chaintug balance report</title>\n"
       "<style>\nbody{font-family:sans-serif;margin:24px;color:#222;background:#fafafa}\n"
       "h1{font-size:22px;margin:0 0 4px}\nh2{font-size:17px;margin:28px 0 6px}\np.sub{color:#555;margin:0 0 16px}\n"
-      "table{border-collapse:collapse;background:#fff;font-size:13px}\nth,td{border:1px solid #ccc;padding:4px 8px;text-align:left}\n"
+      "table{border-collapse:collapse;background:#fff;font-size:13px}\nth,td{border:1px solid #ccc;padding:4px "
+      "8px;text-align:left}\n"
       "th{background:#eee}\n.swatch{display:inline-block;width:10px;height:10px;margin-right:6px}\n"
       "section svg{border:1px solid #ddd;max-width:100%;height:auto}\n</style>\n</head>\n<body>\n";
   h += "<h1>chaintug balance report</h1>\n<p class=\"sub\">" + SvgChart::Escape(subtitle) +
        "<br/>Every fifth level is a boss fight and is not played here; the lines break over it.</p>\n";
-  h += "<h2>At a glance</h2>\n<p class=\"sub\">Losses by kind count the plays from level 5 on; the match length is from \"PULL!\" until "
+  h += "<h2>At a glance</h2>\n<p class=\"sub\">Losses by kind count the plays from level 5 on; the match length is "
+       "from \"PULL!\" until "
        "the match is decided.</p>\n";
   h += SummaryTable();
   const std::string charts[] = {WinRateChart(), LossesChart(), LengthChart(), RunChart(), TensionChart()};
-  for (size_t i = 0; i < ChartIds().size(); ++i) h += "<section id=\"chart-" + ChartIds()[i] + "\">\n" + charts[i] + "</section>\n";
+  for (size_t i = 0; i < ChartIds().size(); ++i)
+    h += "<section id=\"chart-" + ChartIds()[i] + "\">\n" + charts[i] + "</section>\n";
   h += "</body>\n</html>\n";
   return h;
 }
@@ -318,7 +332,8 @@ bool BalanceReport::Write(const std::filesystem::path& dir, const std::string& s
     if (error) *error = "cannot create " + dir.string() + ": " + ec.message();
     return false;
   }
-  const std::pair<std::filesystem::path, std::string> files[] = {{dir / "plays.csv", Csv()}, {dir / "report.html", Html(subtitle)}};
+  const std::pair<std::filesystem::path, std::string> files[] = {{dir / "plays.csv", Csv()},
+                                                                 {dir / "report.html", Html(subtitle)}};
   for (const auto& [path, text] : files) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f << text;

@@ -60,8 +60,8 @@ void Trace(TractionFightManager* m, float t, bool hold) {
     for (int a = 0; a < rr.attachmentCount(); ++a)
       std::printf("imp%d %7.0f ", a, rr.attachment(a).lastImpulse.z / Time::fixedDeltaTime);
   }
-  std::printf("t %5.2f hold %d thr %.2f ai %d/%.2f T %7.0f raw %7.0f R %6.0f z %6.2f car %6.2f aicar %6.2f v %5.2f\n", t, hold ? 1 : 0,
-              pv ? pv->throttle() : 0.f, ai && ai->AI_GasEnabled() ? 1 : 0, av ? av->throttle() : 0.f,
+  std::printf("t %5.2f hold %d thr %.2f ai %d/%.2f T %7.0f raw %7.0f R %6.0f z %6.2f car %6.2f aicar %6.2f v %5.2f\n",
+              t, hold ? 1 : 0, pv ? pv->throttle() : 0.f, ai && ai->AI_GasEnabled() ? 1 : 0, av ? av->throttle() : 0.f,
               r ? r->currentForceOnChain() : 0.f, r ? const_cast<ChainRope*>(r)->rope().maxTension() : 0.f,
               r ? r->tearResistance() : 0.f, m->playerPulledRB ? m->playerPulledRB->transform()->position().z : 0.f,
               pc ? pc->transform()->position().z : 0.f, ai ? ai->transform()->position().z : 0.f,
@@ -148,7 +148,8 @@ void BalanceRunner::PlayLevel(const Config& config, BalanceBot& bot, Play& play,
       TouchInput::SetPointer(hold);
       Engine::Tick(kFrame);
       m = TractionFightManager::Instance.get();
-      if (trace && m && start >= 0.f && (f % 6 == 0 || o_.traceAll)) Trace(m, static_cast<float>(Time::unscaledTime) - start, hold);
+      if (trace && m && start >= 0.f && (f % 6 == 0 || o_.traceAll))
+        Trace(m, static_cast<float>(Time::unscaledTime) - start, hold);
       if (m)
         if (const ChainRope* r = m->mainChain()) play.peakTension = std::max(play.peakTension, r->peakForceOnChain());
       const TractionSystemController* p = m ? m->activePlayerTractionSystem.get() : nullptr;
@@ -210,7 +211,8 @@ std::vector<Play> BalanceRunner::Run(const Config& config, BalanceBot::Kind kind
         in.successEarningVal = kSuccessEarning;
         in.tmpActiveLevel = lvl - 1;
         in.bonusLineMultiplier = o_.flatPay ? 1 : play.multiplier;
-        coins += play.result == PlayResult::Won ? LevelRewards::SuccessReward(in) : LevelRewards::FailReward(kFailEarning, lvl - 1);
+        coins += play.result == PlayResult::Won ? LevelRewards::SuccessReward(in)
+                                                : LevelRewards::FailReward(kFailEarning, lvl - 1);
         play.coinsAfter = coins;
         plays.push_back(play);
         if (play.result == PlayResult::Won) break;

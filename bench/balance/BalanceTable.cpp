@@ -102,13 +102,16 @@ std::string BalanceTable::Text() const {
       }
       if (!any) continue;
       Append(out, "\n%s bot, %s (%d runs per level)\n", bot.c_str(), config.c_str(), runs);
-      out += "level  win%  tears  opp-fin  timeouts  other  match-s  level-s  coins   str  chain  bonus-x  peak/R  cleared%  tries\n";
+      out +=
+          "level  win%  tears  opp-fin  timeouts  other  match-s  level-s  coins   str  chain  bonus-x  peak/R  "
+          "cleared%  tries\n";
       for (const Row& r : rows_) {
         if (r.config != config || r.bot != bot) continue;
-        Append(out, "%5d  %4.0f  %5d  %7d  %8d  %5d  %7.1f  %7.1f  %5.0f  %4.1f  %5.1f  %7.1f  %6.2f  %8.0f  %5.1f\n", r.level,
-               100.0 * r.winRate(), r.tears, r.opponentFinishes, r.timeouts, r.others, r.matchSeconds, r.levelSeconds, r.coins,
-               r.strength, r.chain, r.multiplier, r.chainResistance > 0 ? r.peakTension / r.chainResistance : 0.0,
-               Percent(r.cleared, r.clears), r.clears ? static_cast<double>(r.plays) / r.clears : 0.0);
+        Append(out, "%5d  %4.0f  %5d  %7d  %8d  %5d  %7.1f  %7.1f  %5.0f  %4.1f  %5.1f  %7.1f  %6.2f  %8.0f  %5.1f\n",
+               r.level, 100.0 * r.winRate(), r.tears, r.opponentFinishes, r.timeouts, r.others, r.matchSeconds,
+               r.levelSeconds, r.coins, r.strength, r.chain, r.multiplier,
+               r.chainResistance > 0 ? r.peakTension / r.chainResistance : 0.0, Percent(r.cleared, r.clears),
+               r.clears ? static_cast<double>(r.plays) / r.clears : 0.0);
       }
       // Level ranges: the first ten, the rest, and from level 5 on.
       std::vector<std::pair<int, int>> ranges = {{first, std::min(last, 10)}};
@@ -117,8 +120,9 @@ std::string BalanceTable::Text() const {
       for (auto [from, to] : ranges) {
         if (from > to) continue;
         const Range g = Summarise(config, bot, from, to);
-        Append(out, "%s levels %d-%d: won %.0f%%, lost %.0f%% (tears %d, opponent finishes %d, time-outs %d", bot.c_str(), from, to,
-               Percent(g.wins, g.plays), Percent(g.plays - g.wins, g.plays), g.tears, g.opponentFinishes, g.timeouts);
+        Append(out, "%s levels %d-%d: won %.0f%%, lost %.0f%% (tears %d, opponent finishes %d, time-outs %d",
+               bot.c_str(), from, to, Percent(g.wins, g.plays), Percent(g.plays - g.wins, g.plays), g.tears,
+               g.opponentFinishes, g.timeouts);
         if (g.others) Append(out, ", other %d", g.others);
         Append(out, "), match %.1f-%.1f s (avg %.1f)\n", g.shortest, g.longest, g.averageSeconds);
       }

@@ -47,11 +47,20 @@ std::string SvgChart::Escape(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -76,7 +85,8 @@ std::vector<double> SvgChart::Ticks(double from, double to, int most) {
       step = m * p;
       break;
     }
-  for (double v = std::ceil(from / step - 1e-9) * step; v <= to + 1e-9 * step; v += step) t.push_back(std::fabs(v) < 1e-12 ? 0 : v);
+  for (double v = std::ceil(from / step - 1e-9) * step; v <= to + 1e-9 * step; v += step)
+    t.push_back(std::fabs(v) < 1e-12 ? 0 : v);
   return t;
 }
 
@@ -90,38 +100,48 @@ std::string SvgChart::PanelSvg(const Panel& p, int left, int top) const {
   };
   std::string s;
   s += "<g class=\"panel\">\n";
-  s += "<text x=\"" + Num((x0 + x1) / 2) + "\" y=\"" + Num(top + 18) + "\" text-anchor=\"middle\" font-size=\"13\" font-weight=\"bold\">" +
-       Escape(p.title) + "</text>\n";
+  s += "<text x=\"" + Num((x0 + x1) / 2) + "\" y=\"" + Num(top + 18) +
+       "\" text-anchor=\"middle\" font-size=\"13\" font-weight=\"bold\">" + Escape(p.title) + "</text>\n";
   // Grid and the left value axis.
   for (double v : Ticks(p.y.from, p.y.to, 5)) {
     if (p.integerY && std::fabs(v - std::round(v)) > 1e-9) continue;
     const double y = syAxis(p.y, v);
-    s += "<line x1=\"" + Num(x0) + "\" y1=\"" + Num(y) + "\" x2=\"" + Num(x1) + "\" y2=\"" + Num(y) + "\" stroke=\"#e3e3e3\"/>\n";
-    s += "<text x=\"" + Num(x0 - 6) + "\" y=\"" + Num(y + 4) + "\" text-anchor=\"end\" font-size=\"11\">" + TickLabel(v) + "</text>\n";
+    s += "<line x1=\"" + Num(x0) + "\" y1=\"" + Num(y) + "\" x2=\"" + Num(x1) + "\" y2=\"" + Num(y) +
+         "\" stroke=\"#e3e3e3\"/>\n";
+    s += "<text x=\"" + Num(x0 - 6) + "\" y=\"" + Num(y + 4) + "\" text-anchor=\"end\" font-size=\"11\">" +
+         TickLabel(v) + "</text>\n";
   }
   // The x axis: whole numbers only where x counts levels.
   const int mostX = p.integerX ? std::clamp(static_cast<int>(p.x.to - p.x.from), 1, 15) : 8;
   for (double v : Ticks(p.x.from, p.x.to, mostX)) {
     if (p.integerX && std::fabs(v - std::round(v)) > 1e-9) continue;
     const double x = sx(v);
-    s += "<line x1=\"" + Num(x) + "\" y1=\"" + Num(y0) + "\" x2=\"" + Num(x) + "\" y2=\"" + Num(y0 + 4) + "\" stroke=\"#444\"/>\n";
-    s += "<text x=\"" + Num(x) + "\" y=\"" + Num(y0 + 16) + "\" text-anchor=\"middle\" font-size=\"11\">" + TickLabel(v) + "</text>\n";
+    s += "<line x1=\"" + Num(x) + "\" y1=\"" + Num(y0) + "\" x2=\"" + Num(x) + "\" y2=\"" + Num(y0 + 4) +
+         "\" stroke=\"#444\"/>\n";
+    s += "<text x=\"" + Num(x) + "\" y=\"" + Num(y0 + 16) + "\" text-anchor=\"middle\" font-size=\"11\">" +
+         TickLabel(v) + "</text>\n";
   }
-  s += "<line x1=\"" + Num(x0) + "\" y1=\"" + Num(y0) + "\" x2=\"" + Num(x1) + "\" y2=\"" + Num(y0) + "\" stroke=\"#444\"/>\n";
-  s += "<line x1=\"" + Num(x0) + "\" y1=\"" + Num(y0) + "\" x2=\"" + Num(x0) + "\" y2=\"" + Num(y1) + "\" stroke=\"#444\"/>\n";
-  s += "<text x=\"" + Num((x0 + x1) / 2) + "\" y=\"" + Num(y0 + 34) + "\" text-anchor=\"middle\" font-size=\"12\">" + Escape(p.x.label) +
-       "</text>\n";
+  s += "<line x1=\"" + Num(x0) + "\" y1=\"" + Num(y0) + "\" x2=\"" + Num(x1) + "\" y2=\"" + Num(y0) +
+       "\" stroke=\"#444\"/>\n";
+  s += "<line x1=\"" + Num(x0) + "\" y1=\"" + Num(y0) + "\" x2=\"" + Num(x0) + "\" y2=\"" + Num(y1) +
+       "\" stroke=\"#444\"/>\n";
+  s += "<text x=\"" + Num((x0 + x1) / 2) + "\" y=\"" + Num(y0 + 34) + "\" text-anchor=\"middle\" font-size=\"12\">" +
+       Escape(p.x.label) + "</text>\n";
   const double ly = (y0 + y1) / 2;
-  s += "<text x=\"" + Num(left + 16) + "\" y=\"" + Num(ly) + "\" text-anchor=\"middle\" font-size=\"12\" transform=\"rotate(-90 " +
-       Num(left + 16) + " " + Num(ly) + ")\">" + Escape(p.y.label) + "</text>\n";
+  s += "<text x=\"" + Num(left + 16) + "\" y=\"" + Num(ly) +
+       "\" text-anchor=\"middle\" font-size=\"12\" transform=\"rotate(-90 " + Num(left + 16) + " " + Num(ly) + ")\">" +
+       Escape(p.y.label) + "</text>\n";
   const bool right = std::any_of(p.series.begin(), p.series.end(), [](const Series& se) { return se.rightAxis; });
   if (right) {
-    s += "<line x1=\"" + Num(x1) + "\" y1=\"" + Num(y0) + "\" x2=\"" + Num(x1) + "\" y2=\"" + Num(y1) + "\" stroke=\"#444\"/>\n";
+    s += "<line x1=\"" + Num(x1) + "\" y1=\"" + Num(y0) + "\" x2=\"" + Num(x1) + "\" y2=\"" + Num(y1) +
+         "\" stroke=\"#444\"/>\n";
     for (double v : Ticks(p.right.from, p.right.to, 5))
-      s += "<text x=\"" + Num(x1 + 6) + "\" y=\"" + Num(syAxis(p.right, v) + 4) + "\" font-size=\"11\">" + TickLabel(v) + "</text>\n";
+      s += "<text x=\"" + Num(x1 + 6) + "\" y=\"" + Num(syAxis(p.right, v) + 4) + "\" font-size=\"11\">" +
+           TickLabel(v) + "</text>\n";
     const double rx = left + panelWidth_ - 14;
-    s += "<text x=\"" + Num(rx) + "\" y=\"" + Num(ly) + "\" text-anchor=\"middle\" font-size=\"12\" transform=\"rotate(90 " + Num(rx) +
-         " " + Num(ly) + ")\">" + Escape(p.right.label) + "</text>\n";
+    s += "<text x=\"" + Num(rx) + "\" y=\"" + Num(ly) +
+         "\" text-anchor=\"middle\" font-size=\"12\" transform=\"rotate(90 " + Num(rx) + " " + Num(ly) + ")\">" +
+         Escape(p.right.label) + "</text>\n";
   }
   // Stacked bars.
   const double bw = std::max(1.0, p.barWidth * (x1 - x0) / std::max(1e-12, p.x.to - p.x.from));
@@ -131,8 +151,8 @@ std::string SvgChart::PanelSvg(const Panel& p, int left, int top) const {
       if (b.parts[i] <= 0) continue;
       const double ya = syAxis(p.y, base), yb = syAxis(p.y, base + b.parts[i]);
       const std::string& c = i < p.barColors.size() ? p.barColors[i] : "#888";
-      s += "<rect x=\"" + Num(sx(b.x) - bw / 2) + "\" y=\"" + Num(yb) + "\" width=\"" + Num(bw) + "\" height=\"" + Num(ya - yb) +
-           "\" fill=\"" + c + "\"/>\n";
+      s += "<rect x=\"" + Num(sx(b.x) - bw / 2) + "\" y=\"" + Num(yb) + "\" width=\"" + Num(bw) + "\" height=\"" +
+           Num(ya - yb) + "\" fill=\"" + c + "\"/>\n";
       base += b.parts[i];
     }
   }
@@ -149,17 +169,19 @@ std::string SvgChart::PanelSvg(const Panel& p, int left, int top) const {
       else d += " L" + Num(x) + " " + Num(y);
     }
     if (d.empty()) continue;
-    s += "<path d=\"" + d + "\" fill=\"none\" stroke=\"" + se.color + "\" stroke-width=\"2\"" + Dash(se.dashed) + "/>\n";
+    s +=
+        "<path d=\"" + d + "\" fill=\"none\" stroke=\"" + se.color + "\" stroke-width=\"2\"" + Dash(se.dashed) + "/>\n";
     if (se.style == Style::Line && se.markers)
       for (auto [x, y] : se.points)
-        s += "<circle cx=\"" + Num(sx(x)) + "\" cy=\"" + Num(syAxis(a, y)) + "\" r=\"2.4\" fill=\"" + se.color + "\"/>\n";
+        s += "<circle cx=\"" + Num(sx(x)) + "\" cy=\"" + Num(syAxis(a, y)) + "\" r=\"2.4\" fill=\"" + se.color +
+             "\"/>\n";
   }
   for (const Series& se : p.series) {
     if (se.style != Style::Dots) continue;
     const Axis& a = se.rightAxis ? p.right : p.y;
     for (auto [x, y] : se.points)
-      s += "<circle cx=\"" + Num(sx(x)) + "\" cy=\"" + Num(syAxis(a, y)) + "\" r=\"" + Num(se.dotRadius) + "\" fill=\"" + se.color +
-           "\" fill-opacity=\"0.6\"/>\n";
+      s += "<circle cx=\"" + Num(sx(x)) + "\" cy=\"" + Num(syAxis(a, y)) + "\" r=\"" + Num(se.dotRadius) +
+           "\" fill=\"" + se.color + "\" fill-opacity=\"0.6\"/>\n";
   }
   s += "</g>\n";
   return s;
@@ -175,10 +197,11 @@ int SvgChart::LegendSvg(int width, std::string& s) const {
     if (it.style == Style::Dots)
       s += "<circle cx=\"" + Num(lx + 9) + "\" cy=\"" + Num(ly - 4) + "\" r=\"4\" fill=\"" + it.color + "\"/>\n";
     else if (it.style == Style::Box)
-      s += "<rect x=\"" + Num(lx + 3) + "\" y=\"" + Num(ly - 10) + "\" width=\"12\" height=\"12\" fill=\"" + it.color + "\"/>\n";
+      s += "<rect x=\"" + Num(lx + 3) + "\" y=\"" + Num(ly - 10) + "\" width=\"12\" height=\"12\" fill=\"" + it.color +
+           "\"/>\n";
     else
-      s += "<line x1=\"" + Num(lx) + "\" y1=\"" + Num(ly - 4) + "\" x2=\"" + Num(lx + 18) + "\" y2=\"" + Num(ly - 4) + "\" stroke=\"" +
-           it.color + "\" stroke-width=\"3\"" + Dash(it.dashed) + "/>\n";
+      s += "<line x1=\"" + Num(lx) + "\" y1=\"" + Num(ly - 4) + "\" x2=\"" + Num(lx + 18) + "\" y2=\"" + Num(ly - 4) +
+           "\" stroke=\"" + it.color + "\" stroke-width=\"3\"" + Dash(it.dashed) + "/>\n";
     s += "<text x=\"" + Num(lx + 24) + "\" y=\"" + Num(ly) + "\" font-size=\"12\">" + Escape(it.label) + "</text>\n";
     lx += w;
   }
@@ -192,8 +215,9 @@ std::string SvgChart::Svg() const {
   std::string legend;
   const int legendHeight = LegendSvg(width, legend);
   const int height = kTitleHeight + legendHeight + rows * panelHeight_;
-  std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"" + Escape(id_) + "\" width=\"" + std::to_string(width) +
-                  "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) + " " + std::to_string(height) +
+  std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"" + Escape(id_) + "\" width=\"" +
+                  std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
+                  std::to_string(width) + " " + std::to_string(height) +
                   "\" font-family=\"sans-serif\" role=\"img\">\n";
   s += "<title>" + Escape(title_) + "</title>\n";
   s += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";

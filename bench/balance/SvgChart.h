@@ -30,8 +30,8 @@ class SvgChart {
   };
   struct Panel {
     std::string title;
-    Axis x, y, right;  // `right` is drawn when a series uses it
-    bool integerX = true;  // x counts levels: whole-number ticks, a line breaks where levels are missing
+    Axis x, y, right;       // `right` is drawn when a series uses it
+    bool integerX = true;   // x counts levels: whole-number ticks, a line breaks where levels are missing
     bool integerY = false;  // y counts plays: whole-number ticks
     std::vector<Series> series;
     std::vector<Bar> bars;

@@ -58,7 +58,8 @@ struct LiveMatch {
 static void BM_MatchFrameWithOneStep(benchmark::State& state) {
   LiveMatch m;
   for (auto _ : state) Engine::Tick(0.02);
-  state.counters["inPlay"] = TractionFightManager::Instance && TractionFightManager::Instance->isTractionStarted ? 1 : 0;
+  state.counters["inPlay"] =
+      TractionFightManager::Instance && TractionFightManager::Instance->isTractionStarted ? 1 : 0;
 }
 BENCHMARK(BM_MatchFrameWithOneStep)->Unit(benchmark::kMicrosecond)->Iterations(600);
 

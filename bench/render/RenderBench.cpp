@@ -41,24 +41,23 @@ void BuildScene(bool menu, bool meshes) {
   sun->AddComponent<Light>();
 
   if (meshes) {
-  const PrimitiveType types[5] = {PrimitiveType::Box, PrimitiveType::RoundedBox, PrimitiveType::Cylinder,
-                                  PrimitiveType::Sphere, PrimitiveType::Wedge};
-  std::shared_ptr<Material> mats[8];
-  for (int i = 0; i < 8; ++i) mats[i] = Material::Create(Color::FromRGBA8(60 + i * 25, 200 - i * 15, 90 + i * 20));
-  for (int i = 0; i < 400; ++i) {
-    auto* go = GameObject::Create("m");
-    go->transform()->SetPosition({static_cast<float>(i % 10) * 1.6f - 7.2f, 0.5f, static_cast<float>(i / 10) * 1.6f});
-    go->transform()->SetLocalScale({0.9f, 0.9f, 0.9f});
-    go->AddComponent<MeshFilter>(types[i % 5]);
-    go->AddComponent<MeshRenderer>(mats[(i / 5) % 8]);
-  }
-  auto* chain = GameObject::Create("chain");
-  auto* ir = chain->AddComponent<InstancedRenderer>();
-  ir->mesh = Primitives::Shared(PrimitiveType::ChainLink);
-  ir->material = Material::Create(Color::FromRGBA8(170, 175, 185));
-  for (int i = 0; i < 300; ++i)
-    ir->Add({0, 1.6f, i * 0.2f}, Quaternion::Euler(0, 0, i % 2 ? 90.f : 0.f), {0.3f, 0.3f, 0.3f});
-
+    const PrimitiveType types[5] = {PrimitiveType::Box, PrimitiveType::RoundedBox, PrimitiveType::Cylinder,
+                                    PrimitiveType::Sphere, PrimitiveType::Wedge};
+    std::shared_ptr<Material> mats[8];
+    for (int i = 0; i < 8; ++i) mats[i] = Material::Create(Color::FromRGBA8(60 + i * 25, 200 - i * 15, 90 + i * 20));
+    for (int i = 0; i < 400; ++i) {
+      auto* go = GameObject::Create("m");
+      go->transform()->SetPosition({static_cast<float>(i % 10) * 1.6f - 7.2f, 0.5f, static_cast<float>(i / 10) * 1.6f});
+      go->transform()->SetLocalScale({0.9f, 0.9f, 0.9f});
+      go->AddComponent<MeshFilter>(types[i % 5]);
+      go->AddComponent<MeshRenderer>(mats[(i / 5) % 8]);
+    }
+    auto* chain = GameObject::Create("chain");
+    auto* ir = chain->AddComponent<InstancedRenderer>();
+    ir->mesh = Primitives::Shared(PrimitiveType::ChainLink);
+    ir->material = Material::Create(Color::FromRGBA8(170, 175, 185));
+    for (int i = 0; i < 300; ++i)
+      ir->Add({0, 1.6f, i * 0.2f}, Quaternion::Euler(0, 0, i % 2 ? 90.f : 0.f), {0.3f, 0.3f, 0.3f});
   }
   if (!menu) return;
   // A full menu: top bar with balance, level label, three upgrade buttons in a grid, garage and map
@@ -79,8 +78,8 @@ void BuildScene(bool menu, bool meshes) {
   g->spacing = {20, 0};
   const char* names[3] = {"STRENGTH", "CHAIN", "EARNING"};
   for (int i = 0; i < 3; ++i) {
-    Button* b = UI::CreateButton(std::string("upgradeButtons[") + std::to_string(i) + "]", grid->gameObject(), {}, {310, 280},
-                                 "", Color::FromRGBA8(255, 170, 40));
+    Button* b = UI::CreateButton(std::string("upgradeButtons[") + std::to_string(i) + "]", grid->gameObject(), {},
+                                 {310, 280}, "", Color::FromRGBA8(255, 170, 40));
     UI::CreateText("lvl", b->gameObject(), {0, 90}, {280, 60}, "LVL 7", 44);
     UI::CreateText("name", b->gameObject(), {0, 30}, {280, 60}, names[i], 40);
     UI::CreateImage("coin", b->gameObject(), {-80, -60}, {70, 70}, Color::white())->SetIcon(IconId::Coin);
@@ -142,7 +141,8 @@ void RenderFrame(benchmark::State& state, bool shadows, bool menu = true, bool m
     benchmark::DoNotOptimize(px[0]);
   }
   double cpu1 = processSeconds();
-  state.counters["allThreadsCpuMs"] = (cpu1 - cpu0) * 1e3 / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["allThreadsCpuMs"] =
+      (cpu1 - cpu0) * 1e3 / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
   auto& st = app->renderer().stats();
   state.counters["draws"] = st.drawCalls;
   state.counters["instances"] = st.instances;

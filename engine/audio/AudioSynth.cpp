@@ -288,7 +288,7 @@ float AudioSynth::EnginePitch(float rpm, float idleRpm, float maxPitch) {
 }
 
 std::vector<AudioClipPtr> AudioSynth::GameEffects() {
-  return {Tap(),  UnlockCar(), WinJingle(),  SpecialOffer(), RocksBreak(), OpenChest(),
+  return {Tap(),  UnlockCar(), WinJingle(), SpecialOffer(), RocksBreak(), OpenChest(),
           Coin(), ChainSnap(), EngineRev(), KeyCollect(),   Crash(),      WoodBreak()};
 }
 

@@ -11,20 +11,20 @@ class AudioSynth {
  public:
   static constexpr int kRate = 22050;
 
-  static AudioClipPtr Tap();           // a short click
-  static AudioClipPtr UnlockCar();     // a rising arpeggio
-  static AudioClipPtr WinJingle();     // success
-  static AudioClipPtr SpecialOffer();  // a sparkle
-  static AudioClipPtr RocksBreak();    // a low crumbling burst
-  static AudioClipPtr OpenChest();     // a creak and a chime
-  static AudioClipPtr Coin();          // two bright pings
-  static AudioClipPtr ChainSnap();     // a crack with a metallic rattle
-  static AudioClipPtr EngineRev();     // a short rev
-  static AudioClipPtr KeyCollect();    // an upward glissando
-  static AudioClipPtr Crash();         // a thump and a long noise tail
-  static AudioClipPtr WoodBreak();     // knocks and splinters
-  static AudioClipPtr Whoosh();        // a sweeping air rush
-  static AudioClipPtr FailTone();      // two falling tones
+  static AudioClipPtr Tap();            // a short click
+  static AudioClipPtr UnlockCar();      // a rising arpeggio
+  static AudioClipPtr WinJingle();      // success
+  static AudioClipPtr SpecialOffer();   // a sparkle
+  static AudioClipPtr RocksBreak();     // a low crumbling burst
+  static AudioClipPtr OpenChest();      // a creak and a chime
+  static AudioClipPtr Coin();           // two bright pings
+  static AudioClipPtr ChainSnap();      // a crack with a metallic rattle
+  static AudioClipPtr EngineRev();      // a short rev
+  static AudioClipPtr KeyCollect();     // an upward glissando
+  static AudioClipPtr Crash();          // a thump and a long noise tail
+  static AudioClipPtr WoodBreak();      // knocks and splinters
+  static AudioClipPtr Whoosh();         // a sweeping air rush
+  static AudioClipPtr FailTone();       // two falling tones
   static AudioClipPtr CountdownBeep();  // a short square beep (3, 2, 1)
   static AudioClipPtr GoBeep();         // the higher, longer beep of the start word
   static AudioClipPtr CoinTick();       // a tiny bright tick for coins counting up

@@ -29,7 +29,8 @@ void EnsureHooks() {
   auto& s = S();
   if (s.hooked) return;
   s.hooked = true;
-  Engine::AddHook(LoopPhase::LateFrame, [] { AudioSystem::Update(Time::unscaledDeltaTime); }, 50);
+  Engine::AddHook(
+      LoopPhase::LateFrame, [] { AudioSystem::Update(Time::unscaledDeltaTime); }, 50);
   Engine::onReset.Add(&S(), [] {
     S().backend->StopAll();
     S().sources.clear();

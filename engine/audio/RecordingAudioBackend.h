@@ -12,7 +12,7 @@ class RecordingAudioBackend : public AudioBackend {
   struct Record {
     std::string clip;
     std::string source;
-    float volume = 1.f;  // the source's volume × one-shot scale
+    float volume = 1.f;         // the source's volume × one-shot scale
     float audibleVolume = 1.f;  // after mute and the listener
     float pitch = 1.f;
     bool oneShot = false;

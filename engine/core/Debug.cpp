@@ -85,7 +85,8 @@ bool Debug::SetLogFile(const std::filesystem::path& file) {
 std::filesystem::path Debug::LogFile() { return Sink().path; }
 
 int Debug::AddListener(Listener l) {
-  return AddListener(ChannelListener([l = std::move(l)](LogLevel level, LogChannel, const std::string& m) { l(level, m); }));
+  return AddListener(
+      ChannelListener([l = std::move(l)](LogLevel level, LogChannel, const std::string& m) { l(level, m); }));
 }
 
 int Debug::AddListener(ChannelListener l) {

@@ -23,15 +23,24 @@ void EnsureHooks() {
   added = true;
   // Hooks outlive scenes and engine resets; they walk whatever is live. Placing a transform never
   // enables or disables a component, so the list stays as it is while they walk it.
-  Engine::AddHook(LoopPhase::FrameStart, [] {
-    for (InterpolatedTransform* t : Live()) t->RestoreStepPose();
-  }, -1000);
-  Engine::AddHook(LoopPhase::FixedStep, [] {
-    for (InterpolatedTransform* t : Live()) t->RecordStepPose();
-  }, 1000);
-  Engine::AddHook(LoopPhase::AfterUpdate, [] {
-    for (InterpolatedTransform* t : Live()) t->ShowBetweenSteps(Time::fixedStepAlpha);
-  }, 1000);
+  Engine::AddHook(
+      LoopPhase::FrameStart,
+      [] {
+        for (InterpolatedTransform* t : Live()) t->RestoreStepPose();
+      },
+      -1000);
+  Engine::AddHook(
+      LoopPhase::FixedStep,
+      [] {
+        for (InterpolatedTransform* t : Live()) t->RecordStepPose();
+      },
+      1000);
+  Engine::AddHook(
+      LoopPhase::AfterUpdate,
+      [] {
+        for (InterpolatedTransform* t : Live()) t->ShowBetweenSteps(Time::fixedStepAlpha);
+      },
+      1000);
 }
 
 bool Same(const Vector3& a, const Vector3& b) {

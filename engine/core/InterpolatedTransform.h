@@ -21,8 +21,8 @@ class InterpolatedTransform : public Component {
   void OnDestroy() override;
 
   // Frame loop (called by the engine's hooks; public for tests).
-  void RestoreStepPose();  // before the frame's steps
-  void RecordStepPose();   // after every physics step
+  void RestoreStepPose();              // before the frame's steps
+  void RecordStepPose();               // after every physics step
   void ShowBetweenSteps(float alpha);  // after the frame's updates
 
  private:

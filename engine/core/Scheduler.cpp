@@ -150,12 +150,17 @@ bool Scheduler::Ready(const RoutineWait& w, bool fixedPhase) {
   if (fixedPhase) return w.kind == K::FixedUpdate && Time::fixedStepCount > w.fixedStep;
   switch (w.kind) {
     case K::None:
-    case K::NextFrame: return Time::frameCount > w.frame;
-    case K::Seconds: return Time::frameCount > w.frame && Time::time >= w.until - 1e-9;
-    case K::Realtime: return Time::frameCount > w.frame && Time::realtimeSinceStartup >= w.until - 1e-9;
-    case K::Until: return Time::frameCount > w.frame && w.predicate && w.predicate();
+    case K::NextFrame:
+      return Time::frameCount > w.frame;
+    case K::Seconds:
+      return Time::frameCount > w.frame && Time::time >= w.until - 1e-9;
+    case K::Realtime:
+      return Time::frameCount > w.frame && Time::realtimeSinceStartup >= w.until - 1e-9;
+    case K::Until:
+      return Time::frameCount > w.frame && w.predicate && w.predicate();
     case K::FixedUpdate:
-    case K::Child: return false;
+    case K::Child:
+      return false;
   }
   return false;
 }

@@ -21,11 +21,20 @@ class Transform {
 
   // Local values.
   const Vector3& localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vector3& p) { localPosition_ = p; ++version_; }
+  void SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    ++version_;
+  }
   const Quaternion& localRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quaternion& q) { localRotation_ = q.normalized(); ++version_; }
+  void SetLocalRotation(const Quaternion& q) {
+    localRotation_ = q.normalized();
+    ++version_;
+  }
   const Vector3& localScale() const { return localScale_; }
-  void SetLocalScale(const Vector3& s) { localScale_ = s; ++version_; }
+  void SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    ++version_;
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 

@@ -12,12 +12,23 @@ struct Vector2 {
   constexpr Vector2 operator-() const { return {-x, -y}; }
   constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
   constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
-  Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-  Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
+  Vector2& operator+=(Vector2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  Vector2& operator-=(Vector2 o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
   constexpr bool operator==(const Vector2&) const = default;
   float magnitude() const { return std::sqrt(x * x + y * y); }
   float sqrMagnitude() const { return x * x + y * y; }
-  Vector2 normalized() const { float m = magnitude(); return m > 1e-5f ? *this / m : Vector2{}; }
+  Vector2 normalized() const {
+    float m = magnitude();
+    return m > 1e-5f ? *this / m : Vector2{};
+  }
   static float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
   static float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
   static Vector2 Lerp(Vector2 a, Vector2 b, float t) {

@@ -48,8 +48,10 @@ void Input::Install() {
   auto& s = S();
   if (s.installed) return;
   s.installed = true;
-  Engine::AddHook(LoopPhase::FrameStart, [] { Input::ApplyQueued(); }, -1000);
-  Engine::AddHook(LoopPhase::EndOfFrame, [] { Input::ClearEdges(); }, 1000);
+  Engine::AddHook(
+      LoopPhase::FrameStart, [] { Input::ApplyQueued(); }, -1000);
+  Engine::AddHook(
+      LoopPhase::EndOfFrame, [] { Input::ClearEdges(); }, 1000);
   Engine::onReset.Add([] { Input::ResetAll(); });
 }
 

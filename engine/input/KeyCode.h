@@ -5,7 +5,7 @@ namespace engine {
 // Keys the game and the window care about. Values are our own.
 enum class KeyCode {
   None = 0,
-  Escape,     // also the Android back button
+  Escape,  // also the Android back button
   Space,
   Return,
   Backspace,

@@ -23,7 +23,7 @@ class Screen {
   static void SetFullScreenFlag(bool on);
   static SafeInsets safeInsets();
   static void SetSafeInsets(SafeInsets insets);  // negative values count as 0
-  static void Reset();  // back to 540 x 960 at 160 dpi, no insets
+  static void Reset();                           // back to 540 x 960 at 160 dpi, no insets
 };
 
 }  // namespace engine

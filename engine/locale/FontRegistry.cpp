@@ -24,9 +24,7 @@ Fonts& F() {
 
 }  // namespace
 
-void FontRegistry::RegisterFont(const std::string& name, const std::filesystem::path& file) {
-  F().files[name] = file;
-}
+void FontRegistry::RegisterFont(const std::string& name, const std::filesystem::path& file) { F().files[name] = file; }
 
 std::optional<std::filesystem::path> FontRegistry::FontFile(const std::string& name) {
   auto it = F().files.find(name);

@@ -94,7 +94,8 @@ bool LoadLocaleObject(const nlohmann::json& obj, const std::string& origin) {
     return false;
   }
   LocaleTable& table = s.Get(code);
-  if (auto name = obj.find("name"); name != obj.end() && name->is_string()) table.setDisplayName(name->get<std::string>());
+  if (auto name = obj.find("name"); name != obj.end() && name->is_string())
+    table.setDisplayName(name->get<std::string>());
   if (entries != obj.end()) {
     for (auto it = entries->begin(); it != entries->end(); ++it) {
       if (!it->is_string()) {

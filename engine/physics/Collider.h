@@ -52,6 +52,7 @@ class BoxCollider : public Collider {
   Vector3 size{1, 1, 1};
   // Adds a box of the given size (centre in the object's frame) to the object.
   static BoxCollider* Add(GameObject* go, const Vector3& size, const Vector3& center = {}, bool trigger = false);
+
  protected:
   ShapeDesc Describe() const override;
 };
@@ -60,6 +61,7 @@ class SphereCollider : public Collider {
  public:
   float radius = 0.5f;
   static SphereCollider* Add(GameObject* go, float radius, const Vector3& center = {}, bool trigger = false);
+
  protected:
   ShapeDesc Describe() const override;
 };
@@ -77,6 +79,7 @@ class MeshCollider : public Collider {
  public:
   std::shared_ptr<const MeshData> mesh;
   bool convex = false;
+
  protected:
   ShapeDesc Describe() const override;
 };

@@ -58,7 +58,8 @@ PhysicsState& P() {
 // Receivers of a contact on one side: the collider's object and, if different, its body's object.
 std::vector<GameObject*> Receivers(Collider* c) {
   std::vector<GameObject*> out{c->gameObject()};
-  if (Rigidbody* rb = c->attachedRigidbody(); rb && rb->gameObject() != c->gameObject()) out.push_back(rb->gameObject());
+  if (Rigidbody* rb = c->attachedRigidbody(); rb && rb->gameObject() != c->gameObject())
+    out.push_back(rb->gameObject());
   return out;
 }
 
@@ -88,15 +89,27 @@ void Deliver(const QueuedContact& q, bool aSide) {
       if (!q.a || !q.b) return;  // a callback destroyed one side
       if (q.e.trigger) {
         switch (q.e.phase) {
-          case ContactPhase::Enter: c->OnTriggerEnter(other); break;
-          case ContactPhase::Stay: c->OnTriggerStay(other); break;
-          case ContactPhase::Exit: c->OnTriggerExit(other); break;
+          case ContactPhase::Enter:
+            c->OnTriggerEnter(other);
+            break;
+          case ContactPhase::Stay:
+            c->OnTriggerStay(other);
+            break;
+          case ContactPhase::Exit:
+            c->OnTriggerExit(other);
+            break;
         }
       } else {
         switch (q.e.phase) {
-          case ContactPhase::Enter: c->OnCollisionEnter(col); break;
-          case ContactPhase::Stay: c->OnCollisionStay(col); break;
-          case ContactPhase::Exit: c->OnCollisionExit(col); break;
+          case ContactPhase::Enter:
+            c->OnCollisionEnter(col);
+            break;
+          case ContactPhase::Stay:
+            c->OnCollisionStay(col);
+            break;
+          case ContactPhase::Exit:
+            c->OnCollisionExit(col);
+            break;
         }
       }
     }
@@ -118,7 +131,8 @@ void EnsureHooks() {
   auto& s = P();
   if (s.hook) return;
   // Before the physics-step tweens (order 0), which see the poses of this step.
-  s.hook = Engine::AddHook(LoopPhase::FixedStep, [] { Physics::Step(Time::fixedDeltaTime); }, -50);
+  s.hook = Engine::AddHook(
+      LoopPhase::FixedStep, [] { Physics::Step(Time::fixedDeltaTime); }, -50);
   s.resetSub = Engine::onReset.Add([] { Physics::Reset(); });
   s.unloadSub = SceneManager::sceneUnloaded.Add([](int) { ReleaseWorldIfEmpty(); });
 }

@@ -20,9 +20,12 @@ namespace engine {
 
 const char* PrefTypeName(PrefType t) {
   switch (t) {
-    case PrefType::Int: return "int";
-    case PrefType::Float: return "float";
-    case PrefType::Text: return "text";
+    case PrefType::Int:
+      return "int";
+    case PrefType::Float:
+      return "float";
+    case PrefType::Text:
+      return "text";
   }
   return "?";
 }
@@ -276,13 +279,15 @@ bool PlayerPrefs::OpenFile(const std::filesystem::path& file) {
       return true;
     }
     s.Log("PlayerPrefs: store " + file.string() + " is unreadable (" + error + ") and " +
-          (aside.empty() ? "could not be moved aside (" + moveError + ")" : "no fresh store could be started (" + freshError + ")") +
+          (aside.empty() ? "could not be moved aside (" + moveError + ")"
+                         : "no fresh store could be started (" + freshError + ")") +
           "; read " + std::to_string(read) + " values from it; running from memory");
     s.db.Close();
     s.mode = Mode::Unwritable;
     s.Load(salvaged);
-    s.SetProblem(aside.empty() ? PlayerPrefs::Problem::ReadOnly : Classify(s.db.lastErrorCode(), s.db.lastSystemErrno()),
-                 aside.empty() ? moveError : freshError);
+    s.SetProblem(
+        aside.empty() ? PlayerPrefs::Problem::ReadOnly : Classify(s.db.lastErrorCode(), s.db.lastSystemErrno()),
+        aside.empty() ? moveError : freshError);
     return false;
   }
 
@@ -298,7 +303,8 @@ bool PlayerPrefs::OpenFile(const std::filesystem::path& file) {
   s.mode = Mode::Unwritable;
   s.Load(rows);
   s.Log("PlayerPrefs: cannot open store " + file.string() + " for writing (" + error + "); " +
-        (read == PrefsDatabase::OpenStatus::Failed ? std::string("nothing could be read") : "read " + std::to_string(rows.size()) + " values") +
+        (read == PrefsDatabase::OpenStatus::Failed ? std::string("nothing could be read")
+                                                   : "read " + std::to_string(rows.size()) + " values") +
         "; running from memory, saving is retried at every frame that changes something");
   s.SetProblem(Classify(code, sysErrno), error);
   return false;

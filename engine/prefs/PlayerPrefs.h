@@ -91,9 +91,9 @@ class PlayerPrefs {
   // Where log messages go (errors and warnings of the store). Empty handler = standard error.
   static void SetLogHandler(LogHandler handler);
 
-  static bool IsPersistent();                  // a file backs the store
-  static std::filesystem::path FilePath();     // empty in memory mode
-  static bool HasUnsavedChanges();             // writes waiting for the end of the frame
+  static bool IsPersistent();               // a file backs the store
+  static std::filesystem::path FilePath();  // empty in memory mode
+  static bool HasUnsavedChanges();          // writes waiting for the end of the frame
 };
 
 }  // namespace engine

@@ -254,8 +254,12 @@ PrefsDatabase::OpenStatus PrefsDatabase::OpenImpl(const std::filesystem::path& f
     const std::string create =
         "BEGIN IMMEDIATE;"
         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
-        "PRAGMA application_id=" + std::to_string(kApplicationId) + ";"
-        "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";"
+        "PRAGMA application_id=" +
+        std::to_string(kApplicationId) +
+        ";"
+        "PRAGMA user_version=" +
+        std::to_string(kSchemaVersion) +
+        ";"
         "COMMIT;";
     if (!Exec(create.c_str(), error)) {
       const OpenStatus st = Fail("creating schema", error);
@@ -302,10 +306,11 @@ PrefsDatabase::OpenStatus PrefsDatabase::LoadReadOnly(const std::filesystem::pat
     st = CheckHeader(fresh, error);
     if (st == OpenStatus::Ok && !fresh) st = ReadRows(rows, warn, error);
   }
-  if (st == OpenStatus::Ok && withoutLog && warn &&
-      std::filesystem::file_size(file.string() + "-wal", ec) > 0 && !ec)
-    warn("read " + file.string() + " without its write-ahead log (it cannot be opened here); the latest changes "
-         "in the log stay in " + file.string() + "-wal");
+  if (st == OpenStatus::Ok && withoutLog && warn && std::filesystem::file_size(file.string() + "-wal", ec) > 0 && !ec)
+    warn("read " + file.string() +
+         " without its write-ahead log (it cannot be opened here); the latest changes "
+         "in the log stay in " +
+         file.string() + "-wal");
   Close();
   if (st != OpenStatus::Ok) rows.resize(firstRow);
   return st;

@@ -59,8 +59,7 @@ class PrefsDatabase {
   // Before a store is opened: when its write-ahead log holds written data that opening would not
   // replay (see WalInspector), copies the log to "<file>-wal.damaged-<YYYYmmdd-HHMMSS>[-n]" and
   // returns that name with `why`; otherwise returns empty. Sets `error` when the copy failed.
-  static std::filesystem::path KeepDamagedLog(const std::filesystem::path& file, std::string& why,
-                                              std::string& error);
+  static std::filesystem::path KeepDamagedLog(const std::filesystem::path& file, std::string& why, std::string& error);
 
   // Writes the changes in one transaction: first, when clearAll is set, every row is deleted.
   // On failure the transaction is rolled back, nothing is written and `error` says why.

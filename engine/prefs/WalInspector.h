@@ -14,11 +14,11 @@ namespace engine {
 class WalInspector {
  public:
   struct Report {
-    bool present = false;         // a non-empty log file exists
-    bool unreplayed = false;      // part of the current generation will not be replayed
+    bool present = false;     // a non-empty log file exists
+    bool unreplayed = false;  // part of the current generation will not be replayed
     std::uint64_t fileBytes = 0;
     std::uint64_t replayedBytes = 0;  // header plus the frames up to the last valid commit
-    std::string why;              // what is wrong, when `unreplayed`
+    std::string why;                  // what is wrong, when `unreplayed`
   };
 
   static Report Inspect(const std::filesystem::path& walFile);

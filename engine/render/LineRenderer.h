@@ -22,7 +22,9 @@ class LineRenderer : public Component {
   void SetPosition(int i, const Vector3& p) {
     if (i >= 0 && i < positionCount()) positions_[static_cast<size_t>(i)] = p;
   }
-  Vector3 GetPosition(int i) const { return (i >= 0 && i < positionCount()) ? positions_[static_cast<size_t>(i)] : Vector3{}; }
+  Vector3 GetPosition(int i) const {
+    return (i >= 0 && i < positionCount()) ? positions_[static_cast<size_t>(i)] : Vector3{};
+  }
   void SetPositions(const std::vector<Vector3>& p) { positions_ = p; }
   const std::vector<Vector3>& positions() const { return positions_; }
   // World-space point i (applies the transform when not useWorldSpace).

@@ -21,7 +21,7 @@ class Material {
   float smoothness = 0.35f;    // 0 matte .. 1 glossy highlight
   float rimLight = 0.15f;      // soft edge light that lifts silhouettes
   bool unlit = false;
-  bool transparent = false;    // blends with color.a, drawn after opaque objects
+  bool transparent = false;  // blends with color.a, drawn after opaque objects
   bool receiveFog = true;
 
   uint64_t id() const { return id_; }

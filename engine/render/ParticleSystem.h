@@ -54,9 +54,9 @@ class ParticleSystem : public Component {
   float radius = 0.1f;
   Vector3 boxSize{1, 1, 1};
   // Over lifetime.
-  float sizeOverLifetimeEnd = 1.f;  // size multiplier at the end (linear from 1)
+  float sizeOverLifetimeEnd = 1.f;         // size multiplier at the end (linear from 1)
   Color colorOverLifetimeEnd{1, 1, 1, 0};  // multiplier at the end (linear from white); fades by default
-  float spinMin = 0.f, spinMax = 0.f;  // degrees per second
+  float spinMin = 0.f, spinMax = 0.f;      // degrees per second
   // Looks.
   Look look = Look::SoftCircle;
   bool additive = false;

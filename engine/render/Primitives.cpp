@@ -156,8 +156,13 @@ std::shared_ptr<Mesh> Primitives::Capsule(float radius, float height, int seg) {
     float ph = fc * 2 * kPi;
     float th;
     float off;
-    if (r <= half) { th = 0.5f * kPi * r / half; off = -mid; }
-    else { th = 0.5f * kPi + 0.5f * kPi * (r - half - 1) / half; off = mid; }
+    if (r <= half) {
+      th = 0.5f * kPi * r / half;
+      off = -mid;
+    } else {
+      th = 0.5f * kPi + 0.5f * kPi * (r - half - 1) / half;
+      off = mid;
+    }
     n = {std::sin(th) * std::cos(ph), -std::cos(th), std::sin(th) * std::sin(ph)};
     p = n * radius + Vector3{0, off, 0};
   });
@@ -211,13 +216,17 @@ std::shared_ptr<Mesh> Primitives::ChainLink(float length, float width, float t, 
     Vector3 c, radial;
     float hs = straight * 0.5f;
     float arc = kPi * rc;
-    if (s < straight) { c = {0, rc, -hs + s}; radial = {0, 1, 0}; }
-    else if (s < straight + arc) {
+    if (s < straight) {
+      c = {0, rc, -hs + s};
+      radial = {0, 1, 0};
+    } else if (s < straight + arc) {
       float a = (s - straight) / rc;
       radial = {0, std::cos(a), std::sin(a)};
       c = Vector3{0, 0, hs} + radial * rc;
-    } else if (s < 2 * straight + arc) { c = {0, -rc, hs - (s - straight - arc)}; radial = {0, -1, 0}; }
-    else {
+    } else if (s < 2 * straight + arc) {
+      c = {0, -rc, hs - (s - straight - arc)};
+      radial = {0, -1, 0};
+    } else {
       float a = kPi + (s - 2 * straight - arc) / rc;
       radial = {0, std::cos(a), -std::sin(a)};
       c = Vector3{0, 0, -hs} + radial * rc;
@@ -240,7 +249,9 @@ std::shared_ptr<Mesh> Primitives::Shared(PrimitiveType type) {
       return full;
     };
     switch (type) {
-      case PrimitiveType::Box: slot = Box(); break;
+      case PrimitiveType::Box:
+        slot = Box();
+        break;
       case PrimitiveType::RoundedBox:
         slot = lod(RoundedBox({1, 1, 1}, 0.15f, 2), {{RoundedBox({1, 1, 1}, 0.15f, 1), 90.f}, {Box(), 20.f}});
         break;
@@ -248,13 +259,18 @@ std::shared_ptr<Mesh> Primitives::Shared(PrimitiveType type) {
         slot = lod(Cylinder(0.5f, 1.f, 20), {{Cylinder(0.5f, 1.f, 14), 90.f}, {Cylinder(0.5f, 1.f, 10), 32.f}});
         break;
       case PrimitiveType::Sphere:
-        slot = lod(Sphere(0.5f, 20, 12), {{Sphere(0.5f, 14, 9), 140.f}, {Sphere(0.5f, 10, 7), 56.f}, {Sphere(0.5f, 8, 5), 24.f}});
+        slot = lod(Sphere(0.5f, 20, 12),
+                   {{Sphere(0.5f, 14, 9), 140.f}, {Sphere(0.5f, 10, 7), 56.f}, {Sphere(0.5f, 8, 5), 24.f}});
         break;
       case PrimitiveType::Capsule:
         slot = lod(Capsule(0.5f, 2.f, 14), {{Capsule(0.5f, 2.f, 10), 90.f}, {Capsule(0.5f, 2.f, 6), 30.f}});
         break;
-      case PrimitiveType::Plane: slot = Plane(); break;
-      case PrimitiveType::Wedge: slot = Wedge(); break;
+      case PrimitiveType::Plane:
+        slot = Plane();
+        break;
+      case PrimitiveType::Wedge:
+        slot = Wedge();
+        break;
       case PrimitiveType::Torus:
         slot = lod(Torus(0.5f, 0.15f, 16, 8), {{Torus(0.5f, 0.15f, 12, 6), 90.f}, {Torus(0.5f, 0.15f, 8, 4), 30.f}});
         break;

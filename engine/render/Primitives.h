@@ -23,10 +23,11 @@ class Primitives {
   // A ramp: full height at +z, zero at -z.
   static std::shared_ptr<Mesh> Wedge(Vector3 size = {1, 1, 1});
   // Ring in the XZ plane.
-  static std::shared_ptr<Mesh> Torus(float majorRadius = 0.5f, float minorRadius = 0.15f, int segments = 24, int sides = 10);
+  static std::shared_ptr<Mesh> Torus(float majorRadius = 0.5f, float minorRadius = 0.15f, int segments = 24,
+                                     int sides = 10);
   // A stretched ring (stadium) along z in the YZ plane: one chain link.
-  static std::shared_ptr<Mesh> ChainLink(float length = 1.f, float width = 0.5f, float thickness = 0.12f, int segments = 20,
-                                         int sides = 8);
+  static std::shared_ptr<Mesh> ChainLink(float length = 1.f, float width = 0.5f, float thickness = 0.12f,
+                                         int segments = 20, int sides = 8);
   static std::shared_ptr<Mesh> Shared(PrimitiveType type);
 };
 

@@ -11,23 +11,23 @@
 namespace engine {
 
 struct ChainLink {
-    int model = 0;          // index into linkModels
-    RopeVec3 position;
-    RopeQuat rotation;      // the link's local z runs along the rope
-    RopeVec3 scale{1, 1, 1};
+  int model = 0;  // index into linkModels
+  RopeVec3 position;
+  RopeQuat rotation;  // the link's local z runs along the rope
+  RopeVec3 scale{1, 1, 1};
 };
 
 class ChainRenderer {
-public:
-    std::vector<int> linkModels;        // link model ids; link k uses linkModels[k % size]
-    RopeVec3 linkScale{1.0f, 1.0f, 1.0f};
-    float linkLength = 0.01f;           // length of one link model at scale 1 (metres)
-    bool enabled = true;
+ public:
+  std::vector<int> linkModels;  // link model ids; link k uses linkModels[k % size]
+  RopeVec3 linkScale{1.0f, 1.0f, 1.0f};
+  float linkLength = 0.01f;  // length of one link model at scale 1 (metres)
+  bool enabled = true;
 
-    // Appends nothing when disabled or without models. With `positions` (one per particle) the
-    // links are laid along those instead of the particles' own positions (a rope drawn between
-    // two simulation steps).
-    void build(const Rope& rope, std::vector<ChainLink>& out, const std::vector<RopeVec3>* positions = nullptr) const;
+  // Appends nothing when disabled or without models. With `positions` (one per particle) the
+  // links are laid along those instead of the particles' own positions (a rope drawn between
+  // two simulation steps).
+  void build(const Rope& rope, std::vector<ChainLink>& out, const std::vector<RopeVec3>* positions = nullptr) const;
 };
 
 }  // namespace engine

@@ -10,16 +10,16 @@ namespace engine {
 enum class RopeBackend { Scalar, Simd };
 
 struct RopeKernelArgs {
-    float* x;
-    float* y;
-    float* z;
-    const float* w;
-    const int32_t* a;
-    const int32_t* b;
-    const float* rest;
-    float* lambda;
-    float alphaTilde;  // compliance / h^2
-    bool tensionOnly;
+  float* x;
+  float* y;
+  float* z;
+  const float* w;
+  const int32_t* a;
+  const int32_t* b;
+  const float* rest;
+  float* lambda;
+  float alphaTilde;  // compliance / h^2
+  bool tensionOnly;
 };
 
 void ropeSolveBatchScalar(const RopeKernelArgs& k, size_t begin, size_t end);

@@ -19,22 +19,22 @@ namespace engine::ropekernels {
 // zero before the first element and one after the last (index j + 1 is element j), so the
 // per-particle loop reads both neighbours of a particle without a test.
 struct ChainArgs {
-    float *x, *y, *z;
-    const float* w;
-    const float* rest;
-    const uint32_t* enabled;  // ~0u = element intact, 0 = torn
-    float* lambda;            // multipliers of the current substep
-    float *nx, *ny, *nz;      // unit directions from particle j + 1 to j (padded)
-    float* rhs;               // right-hand side: -C - alphaTilde * lambda, or the release of a left-out element
-    float* diag;              // diagonal: w_j + w_j+1 + alphaTilde, 1 for a left-out element
-    float* off;               // coupling of element j with j + 1 as set up
-    uint32_t* take;           // ~0u = the element takes part in the system
-    float* delta;             // multiplier changes (padded)
-    float *cp, *dp;           // elimination scratch
-    size_t count;             // elements; the chain has count + 1 particles
-    float alphaTilde;
-    bool tensionOnly;
-    mutable bool pushing = false;  // set by the lane solve: its first solution lets an element push
+  float *x, *y, *z;
+  const float* w;
+  const float* rest;
+  const uint32_t* enabled;  // ~0u = element intact, 0 = torn
+  float* lambda;            // multipliers of the current substep
+  float *nx, *ny, *nz;      // unit directions from particle j + 1 to j (padded)
+  float* rhs;               // right-hand side: -C - alphaTilde * lambda, or the release of a left-out element
+  float* diag;              // diagonal: w_j + w_j+1 + alphaTilde, 1 for a left-out element
+  float* off;               // coupling of element j with j + 1 as set up
+  uint32_t* take;           // ~0u = the element takes part in the system
+  float* delta;             // multiplier changes (padded)
+  float *cp, *dp;           // elimination scratch
+  size_t count;             // elements; the chain has count + 1 particles
+  float alphaTilde;
+  bool tensionOnly;
+  mutable bool pushing = false;  // set by the lane solve: its first solution lets an element push
 };
 
 // Every intact element takes part (a torn or degenerate one is left out and releases what it
@@ -53,12 +53,12 @@ void chainSolveMany(const ChainArgs* const* chains, size_t n);
 // The same again, with the first round in the lanes of a vector register, one half of a chain a
 // lane (same operations, so the same bits). `lanes` is working space.
 struct ChainLanes {
-    std::vector<float> diag, rhs, off, cp, dp, x;
-    int32_t len[8] = {};
-    void size(size_t n) {
-        for (auto* v : {&diag, &rhs, &off, &cp, &dp, &x})
-            if (v->size() < n) v->resize(n);
-    }
+  std::vector<float> diag, rhs, off, cp, dp, x;
+  int32_t len[8] = {};
+  void size(size_t n) {
+    for (auto* v : {&diag, &rhs, &off, &cp, &dp, &x})
+      if (v->size() < n) v->resize(n);
+  }
 };
 void chainSolveLanes(const ChainArgs* const* chains, size_t n, ChainLanes& lanes);
 void chainSolveLanesSse(const ChainArgs* const* chains, size_t n, ChainLanes& lanes);

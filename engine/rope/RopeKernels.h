@@ -35,13 +35,13 @@ bool isChainBatch(const int32_t* a, const int32_t* b, size_t count);
 // relative to the reference velocity and never the gravity step, so a resting rope reads its
 // full load. Particles without the mask keep v and x.
 struct IntegrateArgs {
-    float *x, *y, *z, *px, *py, *pz, *vx, *vy, *vz;
-    const float* w;
-    const uint32_t* freeMask;  // ~0u = free particle, 0 = fixed, pinned or stand-in
-    size_t count;
-    float ghx, ghy, ghz;  // gravity * h
-    float damp, h;
-    float refx, refy, refz;  // reference velocity of the damping (0 without damping)
+  float *x, *y, *z, *px, *py, *pz, *vx, *vy, *vz;
+  const float* w;
+  const uint32_t* freeMask;  // ~0u = free particle, 0 = fixed, pinned or stand-in
+  size_t count;
+  float ghx, ghy, ghz;  // gravity * h
+  float damp, h;
+  float refx, refy, refz;  // reference velocity of the damping (0 without damping)
 };
 void integrate(const IntegrateArgs& a);
 void integrateScalar(const IntegrateArgs& a);
@@ -50,17 +50,17 @@ void integrateAvx2(const IntegrateArgs& a);
 
 // v = (x - p) * invH for every particle.
 struct VelocityArgs {
-    const float *x, *y, *z, *px, *py, *pz;
-    float *vx, *vy, *vz;
-    size_t count;
-    float invH;
+  const float *x, *y, *z, *px, *py, *pz;
+  float *vx, *vy, *vz;
+  size_t count;
+  float invH;
 };
 void updateVelocities(const VelocityArgs& a);
 void updateVelocitiesScalar(const VelocityArgs& a);
 void updateVelocitiesSse(const VelocityArgs& a);
 void updateVelocitiesAvx2(const VelocityArgs& a);
 
-bool hasAvx2();   // the processor runs AVX2
-bool useAvx2();   // the dispatching entry points above take the AVX2 loops
+bool hasAvx2();  // the processor runs AVX2
+bool useAvx2();  // the dispatching entry points above take the AVX2 loops
 
 }  // namespace engine::ropekernels

@@ -24,7 +24,8 @@ Vector3 RandomDirection(const Vector3& mask) {
 }
 }  // namespace
 
-OffsetTweener::OffsetTweener(Transform* t, Channel channel, Generator gen) : t_(t), channel_(channel), gen_(std::move(gen)) {}
+OffsetTweener::OffsetTweener(Transform* t, Channel channel, Generator gen)
+    : t_(t), channel_(channel), gen_(std::move(gen)) {}
 
 std::vector<Vector3> OffsetTweener::PunchPath(const Vector3& punch, float duration, int vibrato, float elasticity) {
   const int n = Steps(duration, vibrato);

@@ -17,10 +17,10 @@ class Sequence : public TweenHandle {
   Sequence() = default;
   static Sequence Create();
 
-  Sequence& Append(const TweenHandle& t);              // after everything so far
-  Sequence& Join(const TweenHandle& t);                // together with the last appended or inserted
+  Sequence& Append(const TweenHandle& t);  // after everything so far
+  Sequence& Join(const TweenHandle& t);    // together with the last appended or inserted
   Sequence& Insert(float atSeconds, const TweenHandle& t);
-  Sequence& Prepend(const TweenHandle& t);             // before everything, shifting the rest
+  Sequence& Prepend(const TweenHandle& t);  // before everything, shifting the rest
   Sequence& AppendInterval(float seconds);
   Sequence& PrependInterval(float seconds);
   Sequence& AppendCallback(std::function<void()> fn);

@@ -62,10 +62,10 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   void Kill(bool completeFirst);
 
  protected:
-  virtual void Startup() = 0;             // capture the start value, work out the change
-  virtual void Apply(float eased) = 0;    // show the value at eased progress `eased` of the current pass
-  virtual void OnIncrement() {}           // Incremental loops: shift start and end by one change
-  virtual void ResetIncrements() {}       // undo every OnIncrement
+  virtual void Startup() = 0;           // capture the start value, work out the change
+  virtual void Apply(float eased) = 0;  // show the value at eased progress `eased` of the current pass
+  virtual void OnIncrement() {}         // Incremental loops: shift start and end by one change
+  virtual void ResetIncrements() {}     // undo every OnIncrement
   // Shows pass `loop` at `pos` seconds into it. Sequences override this.
   virtual void ApplyAt(int loop, float pos);
   float EasedProgress(int loop, float pos) const;

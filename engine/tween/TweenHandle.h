@@ -21,12 +21,12 @@ class TweenHandle {
   explicit TweenHandle(std::shared_ptr<detail::TweenCore> core) : core_(std::move(core)) {}
 
   TweenHandle& SetEase(Ease e);
-  TweenHandle& SetEase(Ease e, float overshoot);                  // Back: overshoot; Elastic: amplitude
-  TweenHandle& SetEase(Ease e, float amplitude, float period);    // Elastic
+  TweenHandle& SetEase(Ease e, float overshoot);                // Back: overshoot; Elastic: amplitude
+  TweenHandle& SetEase(Ease e, float amplitude, float period);  // Elastic
   TweenHandle& SetDelay(float seconds);
   TweenHandle& SetLoops(int loops, LoopType type = LoopType::Restart);  // -1 = endless
   TweenHandle& SetUpdate(TweenUpdate clock);
-  TweenHandle& SetUpdate(bool unscaled);  // true = unscaled time, false = scaled
+  TweenHandle& SetUpdate(bool unscaled);     // true = unscaled time, false = scaled
   TweenHandle& SetRelative(bool on = true);  // the end value is an offset from the start value
   TweenHandle& SetId(const std::string& id);
   TweenHandle& SetId(int id);
@@ -46,11 +46,11 @@ class TweenHandle {
   void Play();
   void TogglePause();
 
-  bool IsActive() const;    // still running or waiting for its delay
-  bool IsPlaying() const;   // active and not paused
+  bool IsActive() const;   // still running or waiting for its delay
+  bool IsPlaying() const;  // active and not paused
   bool IsComplete() const;
   float Duration(bool includeLoops = true) const;
-  float Elapsed() const;    // seconds played, delay included
+  float Elapsed() const;  // seconds played, delay included
   int CompletedLoops() const;
   explicit operator bool() const { return IsActive(); }
 

@@ -100,14 +100,14 @@ TweenHandle Tween::ScaleZ(Transform* t, float end, float duration) { return Scal
 
 TweenHandle Tween::PunchScale(Transform* t, const Vector3& punch, float duration, int vibrato, float elasticity) {
   return Offset(
-      t, Channel::LocalScale,
-      [=] { return detail::OffsetTweener::PunchPath(punch, duration, vibrato, elasticity); }, duration);
+      t, Channel::LocalScale, [=] { return detail::OffsetTweener::PunchPath(punch, duration, vibrato, elasticity); },
+      duration);
 }
 
 TweenHandle Tween::PunchPosition(Transform* t, const Vector3& punch, float duration, int vibrato, float elasticity) {
   return Offset(
-      t, Channel::LocalPosition,
-      [=] { return detail::OffsetTweener::PunchPath(punch, duration, vibrato, elasticity); }, duration);
+      t, Channel::LocalPosition, [=] { return detail::OffsetTweener::PunchPath(punch, duration, vibrato, elasticity); },
+      duration);
 }
 
 TweenHandle Tween::PunchRotation(Transform* t, const Vector3& punchEuler, float duration, int vibrato,

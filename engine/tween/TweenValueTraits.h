@@ -52,7 +52,9 @@ struct TweenValueTraits<Color> {
 // Orientations travel the shortest way; a relative end is a rotation applied after the start.
 template <>
 struct TweenValueTraits<Quaternion> {
-  static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) { return Quaternion::SlerpUnclamped(a, b, t); }
+  static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
+    return Quaternion::SlerpUnclamped(a, b, t);
+  }
   static Quaternion Add(const Quaternion& a, const Quaternion& b) { return (a * b).normalized(); }
   static Quaternion Step(const Quaternion& start, const Quaternion& end, const Quaternion& value) {
     return (value * (Quaternion::Inverse(start) * end)).normalized();

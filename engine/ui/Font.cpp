@@ -117,21 +117,43 @@ std::u32string DecodeUtf8(const std::string& s) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     uint32_t cp;
     int n;
-    if (c < 0x80) { cp = c; n = 0; }
-    else if ((c >> 5) == 6) { cp = c & 0x1f; n = 1; }
-    else if ((c >> 4) == 14) { cp = c & 0x0f; n = 2; }
-    else if ((c >> 3) == 30) { cp = c & 0x07; n = 3; }
-    else { out.push_back(0xFFFD); ++i; continue; }
+    if (c < 0x80) {
+      cp = c;
+      n = 0;
+    } else if ((c >> 5) == 6) {
+      cp = c & 0x1f;
+      n = 1;
+    } else if ((c >> 4) == 14) {
+      cp = c & 0x0f;
+      n = 2;
+    } else if ((c >> 3) == 30) {
+      cp = c & 0x07;
+      n = 3;
+    } else {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
     bool ok = true;
     int k = 1;
     for (; k <= n; ++k) {
-      if (i + k >= s.size()) { ok = false; break; }
+      if (i + k >= s.size()) {
+        ok = false;
+        break;
+      }
       unsigned char cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc >> 6) != 2) { ok = false; break; }
+      if ((cc >> 6) != 2) {
+        ok = false;
+        break;
+      }
       cp = (cp << 6) | (cc & 0x3f);
     }
     // A broken sequence (lead byte and the continuation bytes that did come) is one replacement.
-    if (!ok) { out.push_back(0xFFFD); i += static_cast<size_t>(k); continue; }
+    if (!ok) {
+      out.push_back(0xFFFD);
+      i += static_cast<size_t>(k);
+      continue;
+    }
     out.push_back(cp);
     i += n + 1;
   }
@@ -142,8 +164,10 @@ std::string EncodeUtf8(const std::u32string& s) {
   std::string out;
   for (char32_t cp : s) {
     if (cp < 0x80) out += static_cast<char>(cp);
-    else if (cp < 0x800) { out += static_cast<char>(0xC0 | (cp >> 6)); out += static_cast<char>(0x80 | (cp & 0x3f)); }
-    else if (cp < 0x10000) {
+    else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3f));
+    } else if (cp < 0x10000) {
       out += static_cast<char>(0xE0 | (cp >> 12));
       out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
       out += static_cast<char>(0x80 | (cp & 0x3f));

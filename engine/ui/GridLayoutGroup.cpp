@@ -46,8 +46,13 @@ void GridLayoutGroup::Apply() {
   bool fromBottom = startCorner == Corner::LowerLeft || startCorner == Corner::LowerRight;
   for (int i = 0; i < n; ++i) {
     int cx, cy;
-    if (startAxis == Axis::Horizontal) { cx = i % cols; cy = i / cols; }
-    else { cy = i % rows; cx = i / rows; }
+    if (startAxis == Axis::Horizontal) {
+      cx = i % cols;
+      cy = i / cols;
+    } else {
+      cy = i % rows;
+      cx = i / rows;
+    }
     if (fromRight) cx = cols - 1 - cx;
     if (fromBottom) cy = rows - 1 - cy;
     float x = offX + cx * (cellSize.x + spacing.x);

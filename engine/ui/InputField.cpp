@@ -21,7 +21,8 @@ std::string InputField::Filter(const std::string& s) const {
       continue;
     out.push_back(c);
   }
-  if (characterLimit > 0 && static_cast<int>(out.size()) > characterLimit) out.resize(static_cast<size_t>(characterLimit));
+  if (characterLimit > 0 && static_cast<int>(out.size()) > characterLimit)
+    out.resize(static_cast<size_t>(characterLimit));
   return EncodeUtf8(out);
 }
 

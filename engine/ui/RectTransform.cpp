@@ -109,10 +109,8 @@ void RectTransform::Stretch() { Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}
 void RectTransform::SetSizeWithCurrentAnchors(bool horizontal, float s) {
   Rect pr = ParentRect();
   Vector2 sd = sizeDelta_;
-  if (horizontal)
-    sd.x = s - pr.width * (anchorMax_.x - anchorMin_.x);
-  else
-    sd.y = s - pr.height * (anchorMax_.y - anchorMin_.y);
+  if (horizontal) sd.x = s - pr.width * (anchorMax_.x - anchorMin_.x);
+  else sd.y = s - pr.height * (anchorMax_.y - anchorMin_.y);
   SetSizeDelta(sd);
 }
 

@@ -75,14 +75,27 @@ std::vector<TextRun> RichText::Parse(const std::string& s, Color base, bool base
         std::string lt = Lower(tag);
         bool handled = true;
         Color c;
-        if (lt == "b") { flush(); ++bold; }
-        else if (lt == "/b") { flush(); if (bold > (baseBold ? 1 : 0)) --bold; }
-        else if (lt == "i" || lt == "/i") { flush(); }
-        else if (lt.rfind("color=", 0) == 0 && ParseColor(tag.substr(6), c)) { flush(); colors.push_back(c); }
-        else if (lt == "/color") { flush(); if (colors.size() > 1) colors.pop_back(); }
-        else if (lt.rfind("size=", 0) == 0 && std::atof(lt.c_str() + 5) > 0) { flush(); sizes.push_back(static_cast<float>(std::atof(lt.c_str() + 5))); }
-        else if (lt == "/size") { flush(); if (sizes.size() > 1) sizes.pop_back(); }
-        else handled = false;
+        if (lt == "b") {
+          flush();
+          ++bold;
+        } else if (lt == "/b") {
+          flush();
+          if (bold > (baseBold ? 1 : 0)) --bold;
+        } else if (lt == "i" || lt == "/i") {
+          flush();
+        } else if (lt.rfind("color=", 0) == 0 && ParseColor(tag.substr(6), c)) {
+          flush();
+          colors.push_back(c);
+        } else if (lt == "/color") {
+          flush();
+          if (colors.size() > 1) colors.pop_back();
+        } else if (lt.rfind("size=", 0) == 0 && std::atof(lt.c_str() + 5) > 0) {
+          flush();
+          sizes.push_back(static_cast<float>(std::atof(lt.c_str() + 5)));
+        } else if (lt == "/size") {
+          flush();
+          if (sizes.size() > 1) sizes.pop_back();
+        } else handled = false;
         if (handled) {
           i = close + 1;
           continue;

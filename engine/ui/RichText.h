@@ -10,7 +10,7 @@ struct TextRun {
   std::u32string text;
   Color color;
   bool bold = false;
-  float size = 0.f;       // absolute size from <size=N>, 0 = base
+  float size = 0.f;  // absolute size from <size=N>, 0 = base
 };
 
 // Splits marked-up text into styled runs.

@@ -11,7 +11,8 @@ namespace engine {
 void SafeArea::Apply() {
   auto* rt = gameObject()->GetComponent<RectTransform>();
   if (!rt) return;
-  const float w = static_cast<float>(std::max(1, Screen::width())), h = static_cast<float>(std::max(1, Screen::height()));
+  const float w = static_cast<float>(std::max(1, Screen::width())),
+              h = static_cast<float>(std::max(1, Screen::height()));
   const SafeInsets s = Screen::safeInsets();
   // At most half the screen on each side: insets larger than the screen leave a line, not a negative rectangle.
   const float l = std::min(s.left / w, 0.5f), r = std::min(s.right / w, 0.5f);

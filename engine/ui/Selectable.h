@@ -30,7 +30,10 @@ class Selectable : public Component {
   Color CurrentTint() const;
 
   // Pointer calls from the router; positions in screen pixels.
-  virtual void OnPointerDown(Vector2 p) { pressed_ = true; pointerInside_ = true; }
+  virtual void OnPointerDown(Vector2 p) {
+    pressed_ = true;
+    pointerInside_ = true;
+  }
   virtual void OnPointerUp(Vector2 p) { pressed_ = false; }
   virtual void OnPointerClick() {}
   virtual void OnDrag(Vector2 p) {}

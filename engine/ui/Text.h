@@ -5,7 +5,17 @@
 
 namespace engine {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 // A label. With richText, <color=#RRGGBB>..</color> (also #RGB, #RRGGBBAA and the names red, green,
 // blue, yellow, white, black, orange), <b>..</b>, <i>..</i> (shown upright) and <size=N>..</size> are

@@ -17,7 +17,10 @@ struct Ch {
   float size;  // absolute size, 0 = base
 };
 
-bool IsCjk(uint32_t c) { return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF); }
+bool IsCjk(uint32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFF00 && c <= 0xFFEF);
+}
 
 struct Metrics {
   Font* regular;
@@ -56,7 +59,8 @@ struct Line {
 };
 
 // Breaks into lines at '\n' and, when wrapping, before the word that would pass maxWidth.
-std::vector<Line> Break(const std::vector<Ch>& cs, const Metrics& m, float base, float scale, bool wrap, float maxWidth) {
+std::vector<Line> Break(const std::vector<Ch>& cs, const Metrics& m, float base, float scale, bool wrap,
+                        float maxWidth) {
   std::vector<Line> lines;
   size_t start = 0;
   float width = 0;
@@ -135,7 +139,12 @@ TextLayoutResult TextLayout::Layout(const Text& t, const Rect& rect) {
       int best = a;
       while (a <= b) {
         int mid = (a + b) / 2;
-        if (fitsAt(static_cast<float>(mid))) { best = mid; a = mid + 1; } else { b = mid - 1; }
+        if (fitsAt(static_cast<float>(mid))) {
+          best = mid;
+          a = mid + 1;
+        } else {
+          b = mid - 1;
+        }
       }
       size = static_cast<float>(best);
     }

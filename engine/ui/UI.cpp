@@ -13,13 +13,28 @@ namespace engine {
 namespace {
 bool Check(Button* b, std::string& why) {
   const std::string& n = b->gameObject()->name();
-  if (!b->gameObject()->activeInHierarchy()) { why = "button '" + n + "' is not active"; return false; }
-  if (!b->enabled()) { why = "button '" + n + "' is disabled"; return false; }
-  if (!b->IsInteractable()) { why = "button '" + n + "' is not interactable"; return false; }
+  if (!b->gameObject()->activeInHierarchy()) {
+    why = "button '" + n + "' is not active";
+    return false;
+  }
+  if (!b->enabled()) {
+    why = "button '" + n + "' is disabled";
+    return false;
+  }
+  if (!b->IsInteractable()) {
+    why = "button '" + n + "' is not interactable";
+    return false;
+  }
   auto* rt = b->gameObject()->GetComponent<RectTransform>();
-  if (!rt || !rt->rootCanvas()) { why = "button '" + n + "' is not on a canvas"; return false; }
+  if (!rt || !rt->rootCanvas()) {
+    why = "button '" + n + "' is not on a canvas";
+    return false;
+  }
   Rect sr = rt->screenRect();
-  if (sr.width < 1 || sr.height < 1) { why = "button '" + n + "' has no size on screen"; return false; }
+  if (sr.width < 1 || sr.height < 1) {
+    why = "button '" + n + "' has no size on screen";
+    return false;
+  }
   Vector2 c = rt->screenCenter();
   if (c.x < 0 || c.y < 0 || c.x > Screen::width() || c.y > Screen::height()) {
     why = "button '" + n + "' is off screen";
@@ -108,7 +123,8 @@ RectTransform* UI::CreateRect(const std::string& name, GameObject* parent, Vecto
   return CreateRect(name, parent ? parent->transform() : nullptr, aMin, aMax, pos, size, pivot);
 }
 
-Image* UI::CreateImage(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, Color color, float radius) {
+Image* UI::CreateImage(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, Color color,
+                       float radius) {
   auto* rt = CreateRect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
   auto* img = rt->gameObject()->AddComponent<Image>();
   img->color = color;
@@ -128,8 +144,8 @@ Text* UI::CreateText(const std::string& name, GameObject* parent, Vector2 pos, V
   return t;
 }
 
-Button* UI::CreateButton(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, const std::string& label,
-                         Color color, float fontSize) {
+Button* UI::CreateButton(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size,
+                         const std::string& label, Color color, float fontSize) {
   Image* bg = CreateImage(name, parent, pos, size, color, std::min(size.x, size.y) * 0.3f);
   bg->shadow = true;
   bg->gradient = 0.18f;

@@ -32,8 +32,10 @@ void UIInput::Install() {
   if (g_installed) return;
   g_installed = true;
   Input::Install();
-  Engine::AddHook(LoopPhase::FrameStart, [] { UIInput::Process(); }, -900);
-  Engine::AddHook(LoopPhase::LateFrame, [] { UIInput::LayoutPass(); }, -500);
+  Engine::AddHook(
+      LoopPhase::FrameStart, [] { UIInput::Process(); }, -900);
+  Engine::AddHook(
+      LoopPhase::LateFrame, [] { UIInput::LayoutPass(); }, -500);
   Engine::onReset.Add([] { UIInput::Reset(); });
 }
 

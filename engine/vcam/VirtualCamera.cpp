@@ -56,9 +56,11 @@ void VirtualCamera::UpdateState(float dt) {
   if (noise.amplitudeGain != 0.f) {
     noiseTime_ += dt * noise.frequencyGain * noise.baseFrequency;
     const float a = noise.amplitudeGain;
-    const Vector3 p{Wobble(noiseTime_, 0.3f) * noise.positionAmplitude.x, Wobble(noiseTime_, 1.9f) * noise.positionAmplitude.y,
+    const Vector3 p{Wobble(noiseTime_, 0.3f) * noise.positionAmplitude.x,
+                    Wobble(noiseTime_, 1.9f) * noise.positionAmplitude.y,
                     Wobble(noiseTime_, 4.1f) * noise.positionAmplitude.z};
-    const Vector3 r{Wobble(noiseTime_, 2.6f) * noise.rotationAmplitude.x, Wobble(noiseTime_, 5.3f) * noise.rotationAmplitude.y,
+    const Vector3 r{Wobble(noiseTime_, 2.6f) * noise.rotationAmplitude.x,
+                    Wobble(noiseTime_, 5.3f) * noise.rotationAmplitude.y,
                     Wobble(noiseTime_, 0.8f) * noise.rotationAmplitude.z};
     pos = pos + rot * (p * a);
     rot = rot * Quaternion::Euler(r * a);

@@ -23,7 +23,7 @@ class VirtualCamera : public Component {
     float frequencyGain = 1.f;
     Vector3 positionAmplitude{0.1f, 0.1f, 0.05f};  // units at gain 1
     Vector3 rotationAmplitude{1.f, 1.f, 0.5f};     // degrees at gain 1
-    float baseFrequency = 1.f;                      // cycles per second at gain 1
+    float baseFrequency = 1.f;                     // cycles per second at gain 1
   };
 
   int priority = 10;

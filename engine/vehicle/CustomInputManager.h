@@ -7,17 +7,17 @@
 namespace engine {
 
 class CustomInputManager : public Component {
-public:
-    float verticalSpeed = 0.0f;  // gas
-    float brake = 0.0f;
-    float steering = 0.0f;
-    float boost = 0.0f;
-    float clutch = 0.0f;
-    float handbrake = 0.0f;
+ public:
+  float verticalSpeed = 0.0f;  // gas
+  float brake = 0.0f;
+  float steering = 0.0f;
+  float boost = 0.0f;
+  float clutch = 0.0f;
+  float handbrake = 0.0f;
 
-    static inline Ref<CustomInputManager> Instance;  // the last one that woke
+  static inline Ref<CustomInputManager> Instance;  // the last one that woke
 
-    void Awake() override { Instance = this; }
+  void Awake() override { Instance = this; }
 };
 
 }  // namespace engine

@@ -17,20 +17,33 @@ SDL_Window* W(void* p) { return static_cast<SDL_Window*>(p); }
 KeyCode MapKey(SDL_Keycode k) {
   switch (k) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return KeyCode::Escape;
-    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;
+    case SDLK_SPACE:
+      return KeyCode::Space;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_F9: return KeyCode::F9;
-    case SDLK_F11: return KeyCode::F11;
-    case SDLK_F12: return KeyCode::F12;
-    default: return KeyCode::None;
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_F9:
+      return KeyCode::F9;
+    case SDLK_F11:
+      return KeyCode::F11;
+    case SDLK_F12:
+      return KeyCode::F12;
+    default:
+      return KeyCode::None;
   }
 }
 }  // namespace
@@ -116,7 +129,9 @@ bool WindowApp::PumpEvents() {
   while (SDL_PollEvent(&e)) {
     float x, y;
     switch (e.type) {
-      case SDL_QUIT: quit_ = true; break;
+      case SDL_QUIT:
+        quit_ = true;
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateSize();
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Engine::SetFocus(true);
@@ -171,8 +186,11 @@ bool WindowApp::PumpEvents() {
         if (k != KeyCode::None) Input::FeedKey(k, false);
         break;
       }
-      case SDL_TEXTINPUT: Input::FeedText(e.text.text); break;
-      default: break;
+      case SDL_TEXTINPUT:
+        Input::FeedText(e.text.text);
+        break;
+      default:
+        break;
     }
   }
   return !quit_;

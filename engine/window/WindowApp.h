@@ -65,7 +65,7 @@ class WindowApp {
 
  private:
   void UpdateSize();
-  void* window_ = nullptr;  // SDL_Window*
+  void* window_ = nullptr;   // SDL_Window*
   void* context_ = nullptr;  // SDL_GLContext
   std::unique_ptr<GLRenderer> renderer_;
   GLRenderer::OverlayFn overlay_;

@@ -8,9 +8,9 @@ class EventsData {
  public:
   virtual ~EventsData() = default;
 
-  std::string eventModeKey;        // preference key; 1 = this event's mode is on
-  bool isRopeEnable = false;       // the rope solver may stay active while the event runs
-  bool isDefaultUIEnable = false;  // the default menus may stay visible while the event runs
+  std::string eventModeKey;                 // preference key; 1 = this event's mode is on
+  bool isRopeEnable = false;                // the rope solver may stay active while the event runs
+  bool isDefaultUIEnable = false;           // the default menus may stay visible while the event runs
   std::function<void()> OnCallCustomEvent;  // the event's scene set-up
 
   virtual void GetRemotes() {}  // read the event's remote values

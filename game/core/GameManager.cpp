@@ -54,16 +54,26 @@ int IndexOrZero(const std::vector<std::string>& items, size_t i, const char* wha
 
 const char* GameManager::MapTypeName(MapTypes t) {
   switch (t) {
-    case MapTypes::None: return "None";
-    case MapTypes::City: return "City";
-    case MapTypes::Desert: return "Desert";
-    case MapTypes::Bridge: return "Bridge";
-    case MapTypes::Winter: return "Winter";
-    case MapTypes::Forest: return "Forest";
-    case MapTypes::Railway: return "Railway";
-    case MapTypes::Hollywood: return "Hollywood";
-    case MapTypes::Funfair: return "Funfair";
-    case MapTypes::Japan: return "Japan";
+    case MapTypes::None:
+      return "None";
+    case MapTypes::City:
+      return "City";
+    case MapTypes::Desert:
+      return "Desert";
+    case MapTypes::Bridge:
+      return "Bridge";
+    case MapTypes::Winter:
+      return "Winter";
+    case MapTypes::Forest:
+      return "Forest";
+    case MapTypes::Railway:
+      return "Railway";
+    case MapTypes::Hollywood:
+      return "Hollywood";
+    case MapTypes::Funfair:
+      return "Funfair";
+    case MapTypes::Japan:
+      return "Japan";
   }
   return "None";
 }
@@ -292,7 +302,8 @@ void GameManager::RunChestAndKeyCheck() {
     }
   } else if (rc->chestSystemType == 1) {
     const int n = tmpActiveLevel + 1;
-    if (n >= rc->chestSystemStartLevel) isChestLevel = IsPeriodicLevel(n, rc->chestSystemStartLevel, rc->chestSystemRate);
+    if (n >= rc->chestSystemStartLevel)
+      isChestLevel = IsPeriodicLevel(n, rc->chestSystemStartLevel, rc->chestSystemRate);
     if (isChestLevel) {
       SetShown(upgradeUIObject, false);
       SetShown(garageButton, false);

@@ -94,9 +94,9 @@ class GameManager : public engine::Component {
   engine::Ref<ThemeController> themeC;
   engine::Ref<engine::GameObject> garage, upgradeUIObject, garageButton, mapButton, mapProgression, uiProgression,
       uiEnvProgression, levelEndUiMap, dailyRewardObject, challangesButton, groundTextTutorials, startButtonText,
-      chestLevelPanel, _moneyPanel, _moneyPanelInUpgradeScreen, _valentinesDayButtonObject, gamePanel,
-      _startGameButton, garageSystemObjects, garageSystem, newGarageSystem, upgradeUI, tractionCamera, bossCamera,
-      _legendShopContent, _levelEndStrengthButtonParent, _swipeManagerObject, _swerveManagerObject, fpsDisplay;
+      chestLevelPanel, _moneyPanel, _moneyPanelInUpgradeScreen, _valentinesDayButtonObject, gamePanel, _startGameButton,
+      garageSystemObjects, garageSystem, newGarageSystem, upgradeUI, tractionCamera, bossCamera, _legendShopContent,
+      _levelEndStrengthButtonParent, _swipeManagerObject, _swerveManagerObject, fpsDisplay;
   engine::Ref<engine::GameObject> _hitWallSound, _crushWallSound;
   std::shared_ptr<GameStatus> _gameStatus;
   int maxAddedLevelCounter = 60;

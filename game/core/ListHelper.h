@@ -57,8 +57,8 @@ class ListHelper {
   template <class T>
   static void IndexDestroyAndRemove(std::vector<T>& list, int index) {
     if (index < 0 || index >= static_cast<int>(list.size())) {
-      engine::Debug::LogWarning("IndexDestroyAndRemove: index " + std::to_string(index) +
-                                " is outside a list of " + std::to_string(list.size()));
+      engine::Debug::LogWarning("IndexDestroyAndRemove: index " + std::to_string(index) + " is outside a list of " +
+                                std::to_string(list.size()));
       return;
     }
     DestroyObject(list[static_cast<size_t>(index)]);

@@ -17,7 +17,8 @@ void CarPlatform::SetGarageCars() {
 
 int CarPlatform::ModelOf(int position) const {
   int model = position;
-  if (position >= 0 && static_cast<size_t>(position) < _carSortArray.size()) model = _carSortArray[static_cast<size_t>(position)];
+  if (position >= 0 && static_cast<size_t>(position) < _carSortArray.size())
+    model = _carSortArray[static_cast<size_t>(position)];
   if (model < 0 || static_cast<size_t>(model) >= cars.size()) {
     if (!cars.empty())
       Debug::LogWarning("car_unlock_sort gives no car model for garage position " + std::to_string(position) +
@@ -33,8 +34,8 @@ void CarPlatform::HideAll() {
       if (g) g->SetActive(false);
 }
 
-GameObject* CarPlatform::Spawn(std::map<int, Ref<GameObject>>& cache, const std::vector<Template>& list, int key, int model,
-                               GameObject* anchor) {
+GameObject* CarPlatform::Spawn(std::map<int, Ref<GameObject>>& cache, const std::vector<Template>& list, int key,
+                               int model, GameObject* anchor) {
   auto it = cache.find(key);
   if (it != cache.end() && it->second) {
     it->second->SetActive(true);
@@ -102,7 +103,8 @@ void CarPlatform::UnlockCar() {
     Ref<GameObject> black = silhouette;
     mat->transparent = true;
     Tween::Kill(mat.get());
-    Tween::Fade(mat.get(), [mat] { return mat->color; }, [mat](Color c) { mat->color = c; }, 0.f, 1.f)
+    Tween::Fade(
+        mat.get(), [mat] { return mat->color; }, [mat](Color c) { mat->color = c; }, 0.f, 1.f)
         .OnComplete([mat, def, black] {
           if (black) black->SetActive(false);
           mat->color = def;

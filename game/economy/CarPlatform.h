@@ -48,8 +48,8 @@ class CarPlatform : public engine::Component {
   bool silhouetteShown() const;
 
  private:
-  engine::GameObject* Spawn(std::map<int, engine::Ref<engine::GameObject>>& cache, const std::vector<engine::Template>& list,
-                            int key, int model, engine::GameObject* anchor);
+  engine::GameObject* Spawn(std::map<int, engine::Ref<engine::GameObject>>& cache,
+                            const std::vector<engine::Template>& list, int key, int model, engine::GameObject* anchor);
   void HideAll();
   uint64_t confettiCall_ = 0;
 };

@@ -24,8 +24,8 @@ void CarStatItem::SetData(std::shared_ptr<CustomCarStats> stats) {
 
 void CarStatItem::GetStatsData() {
   const bool locked = Status() == PrefKeys::kLocked;
-  const auto view = GarageRules::StatsView(_carGarageStat ? _carGarageStat->carStats : std::array<float, 3>{},
-                                           locked, PrefKeys::UpgradeLevel(0).Get());
+  const auto view = GarageRules::StatsView(_carGarageStat ? _carGarageStat->carStats : std::array<float, 3>{}, locked,
+                                           PrefKeys::UpgradeLevel(0).Get());
   for (size_t k = 0; k < 3; ++k) {
     if (Image* bar = At(_statBars, k)) bar->SetFill(FillMethod::Horizontal, view.bars[k]);
     if (Text* t = At(_statText, k)) t->text = view.labels[k];

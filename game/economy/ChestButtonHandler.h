@@ -11,9 +11,9 @@ class ChestButtonHandler : public engine::Component {
   engine::Ref<engine::GameObject> chestIcon;      // the closed chest
   engine::Ref<engine::GameObject> goldRewardObj;  // coin prize face
   engine::Ref<engine::Text> goldRewardAmountText;
-  engine::Ref<engine::GameObject> carRewardObj;   // item prize face
+  engine::Ref<engine::GameObject> carRewardObj;  // item prize face
   engine::Ref<engine::Image> carRewardIconImage;
-  engine::Ref<engine::Text> carRewardLabel;       // what the item is
+  engine::Ref<engine::Text> carRewardLabel;  // what the item is
   bool isOpened = false;
   int paidCoins = 0;  // what this chest paid (0 for an item)
 };

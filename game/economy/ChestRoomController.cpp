@@ -43,25 +43,39 @@ void GrowIn(GameObject* g, float delay) {
 int FamilyCount(PrizeKind kind) {
   const GarageCatalogue& g = GarageCatalogue::Get();
   switch (kind) {
-    case PrizeKind::RareCar: return g.rareCars;
-    case PrizeKind::LegendCar: return g.legendCars;
-    case PrizeKind::Spoiler: return g.spoilers;
-    case PrizeKind::LegendSpoiler: return g.legendSpoilers;
-    case PrizeKind::Wheel: return g.wheels;
-    case PrizeKind::LegendWheel: return g.legendWheels;
-    default: return 0;
+    case PrizeKind::RareCar:
+      return g.rareCars;
+    case PrizeKind::LegendCar:
+      return g.legendCars;
+    case PrizeKind::Spoiler:
+      return g.spoilers;
+    case PrizeKind::LegendSpoiler:
+      return g.legendSpoilers;
+    case PrizeKind::Wheel:
+      return g.wheels;
+    case PrizeKind::LegendWheel:
+      return g.legendWheels;
+    default:
+      return 0;
   }
 }
 
 const char* KindLabel(PrizeKind kind) {
   switch (kind) {
-    case PrizeKind::RareCar: return "NEW CAR";
-    case PrizeKind::LegendCar: return "LEGEND CAR";
-    case PrizeKind::Spoiler: return "SPOILER";
-    case PrizeKind::LegendSpoiler: return "LEGEND SPOILER";
-    case PrizeKind::Wheel: return "WHEELS";
-    case PrizeKind::LegendWheel: return "LEGEND WHEELS";
-    default: return "";
+    case PrizeKind::RareCar:
+      return "NEW CAR";
+    case PrizeKind::LegendCar:
+      return "LEGEND CAR";
+    case PrizeKind::Spoiler:
+      return "SPOILER";
+    case PrizeKind::LegendSpoiler:
+      return "LEGEND SPOILER";
+    case PrizeKind::Wheel:
+      return "WHEELS";
+    case PrizeKind::LegendWheel:
+      return "LEGEND WHEELS";
+    default:
+      return "";
   }
 }
 }  // namespace
@@ -153,13 +167,26 @@ void ChestRoomController::GetRandomCar() {
 std::string ChestRoomController::PictureOf(PrizeKind kind, int index) const {
   const std::vector<std::string>* list = nullptr;
   switch (kind) {
-    case PrizeKind::RareCar: list = &rareCarSprites; break;
-    case PrizeKind::LegendCar: list = &legendCarSprites; break;
-    case PrizeKind::Spoiler: list = &rareSpoilerSprites; break;
-    case PrizeKind::LegendSpoiler: list = &legendSpoilerSprites; break;
-    case PrizeKind::Wheel: list = &rareCosmeticSprites; break;
-    case PrizeKind::LegendWheel: list = &legendCosmeticSprites; break;
-    default: return {};
+    case PrizeKind::RareCar:
+      list = &rareCarSprites;
+      break;
+    case PrizeKind::LegendCar:
+      list = &legendCarSprites;
+      break;
+    case PrizeKind::Spoiler:
+      list = &rareSpoilerSprites;
+      break;
+    case PrizeKind::LegendSpoiler:
+      list = &legendSpoilerSprites;
+      break;
+    case PrizeKind::Wheel:
+      list = &rareCosmeticSprites;
+      break;
+    case PrizeKind::LegendWheel:
+      list = &legendCosmeticSprites;
+      break;
+    default:
+      return {};
   }
   return index >= 0 && index < static_cast<int>(list->size()) ? (*list)[static_cast<size_t>(index)] : std::string();
 }
@@ -173,7 +200,8 @@ Color ChestRoomController::TintOf(PrizeKind kind, int index) const {
 // ---- opening chests ----
 
 ChestButtonHandler* ChestRoomController::Handler(int i) const {
-  if (i < 0 || i >= static_cast<int>(chestRoomButtons.size()) || !chestRoomButtons[static_cast<size_t>(i)]) return nullptr;
+  if (i < 0 || i >= static_cast<int>(chestRoomButtons.size()) || !chestRoomButtons[static_cast<size_t>(i)])
+    return nullptr;
   return chestRoomButtons[static_cast<size_t>(i)]->gameObject()->GetComponent<ChestButtonHandler>();
 }
 
@@ -192,7 +220,8 @@ void ChestRoomController::ButtonClicked(int val) {
     img->color = unlockedColor;
   }
   b->interactable = false;
-  if (_clickCount - 1 < static_cast<int>(keyObject.size())) Show(keyObject[static_cast<size_t>(_clickCount - 1)], false);
+  if (_clickCount - 1 < static_cast<int>(keyObject.size()))
+    Show(keyObject[static_cast<size_t>(_clickCount - 1)], false);
   if (_clickCount < 3) return;
   if (_rewardedCount > 1) {
     noThanksInvoke_ = Invoke([this] { NoThanksButton(); }, 2.f);
@@ -293,7 +322,8 @@ void ChestRoomController::GiveBestItem(ChestButtonHandler* h) {
       if (kind == PrizeKind::Wheel) garage->SelectCosmeticItem(i);
       else garage->SelectLegendCosmeticItem(i);
       return;
-    default: return;
+    default:
+      return;
   }
 }
 
@@ -303,11 +333,21 @@ std::string ChestRoomController::GetRandomMoney() {
   std::string list;
   if (rc) {
     switch (ChestRoomRules::MoneyListFor(v)) {
-      case 10: list = rc->chestLevelMoney10; break;
-      case 20: list = rc->chestLevelMoney20; break;
-      case 30: list = rc->chestLevelMoney30; break;
-      case 40: list = rc->chestLevelMoney40; break;
-      default: list = rc->chestLevelMoney50; break;
+      case 10:
+        list = rc->chestLevelMoney10;
+        break;
+      case 20:
+        list = rc->chestLevelMoney20;
+        break;
+      case 30:
+        list = rc->chestLevelMoney30;
+        break;
+      case 40:
+        list = rc->chestLevelMoney40;
+        break;
+      default:
+        list = rc->chestLevelMoney50;
+        break;
     }
   }
   const std::string range = ChestRoomRules::RangeFor(RemoteConfigManager::SplitList(list), v);
@@ -380,10 +420,12 @@ void ChestRoomController::NoThanksButton() {
   if (rc && rc->chestSystemType == 1) {
     // The room runs no more routines once hidden: the scene manager's own timer loads the level.
     if (GameManager::Instance) {
-      GameManager::Instance->Invoke([] {
-        if (ChestRoomController::Instance) ChestRoomController::Instance->GetAds();
-        else SceneManager::LoadScene(1);
-      }, 1.f);
+      GameManager::Instance->Invoke(
+          [] {
+            if (ChestRoomController::Instance) ChestRoomController::Instance->GetAds();
+            else SceneManager::LoadScene(1);
+          },
+          1.f);
     } else {
       GetAds();
     }

@@ -23,9 +23,9 @@ class ChestRoomController : public engine::Component {
 
   // Scene references.
   engine::Ref<engine::GameObject> moneyUI;
-  engine::Ref<engine::Image> topBestRewardIcon;  // picture of the best prize
+  engine::Ref<engine::Image> topBestRewardIcon;      // picture of the best prize
   engine::Ref<engine::GameObject> topBestRewardObj;  // the whole picture (shown for an item prize)
-  engine::Ref<engine::Text> topBestRewardLabel;  // what it is
+  engine::Ref<engine::Text> topBestRewardLabel;      // what it is
   engine::Ref<engine::GameObject> topBestGoldReward;
   engine::Ref<engine::Text> topBestGoldRewardText;
   engine::Ref<engine::GameObject> topBestShines;

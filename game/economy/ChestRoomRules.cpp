@@ -20,13 +20,20 @@ ChestRoomRules::Prize ChestRoomRules::Decode(int e) {
 
 const char* ChestRoomRules::Family(PrizeKind kind) {
   switch (kind) {
-    case PrizeKind::RareCar: return PrefKeys::kRare;
-    case PrizeKind::LegendCar: return PrefKeys::kLegend;
-    case PrizeKind::Spoiler: return PrefKeys::kSpoiler;
-    case PrizeKind::LegendSpoiler: return PrefKeys::kLegendSpoiler;
-    case PrizeKind::Wheel: return PrefKeys::kCosmetic;
-    case PrizeKind::LegendWheel: return PrefKeys::kLegendCosmetic;
-    default: return "";
+    case PrizeKind::RareCar:
+      return PrefKeys::kRare;
+    case PrizeKind::LegendCar:
+      return PrefKeys::kLegend;
+    case PrizeKind::Spoiler:
+      return PrefKeys::kSpoiler;
+    case PrizeKind::LegendSpoiler:
+      return PrefKeys::kLegendSpoiler;
+    case PrizeKind::Wheel:
+      return PrefKeys::kCosmetic;
+    case PrizeKind::LegendWheel:
+      return PrefKeys::kLegendCosmetic;
+    default:
+      return "";
   }
 }
 

@@ -12,10 +12,14 @@ using Type = GarageMenuItem::ItemType;
 
 const char* CustomItem::Prefix() const {
   switch (_itemType) {
-    case Type::DoorSticker: return PrefKeys::kDoorSticker;
-    case Type::Horn: return PrefKeys::kHorn;
-    case Type::RoofLight: return PrefKeys::kRoofLight;
-    default: return PrefKeys::kFrontBumper;
+    case Type::DoorSticker:
+      return PrefKeys::kDoorSticker;
+    case Type::Horn:
+      return PrefKeys::kHorn;
+    case Type::RoofLight:
+      return PrefKeys::kRoofLight;
+    default:
+      return PrefKeys::kFrontBumper;
   }
 }
 
@@ -23,10 +27,14 @@ std::string CustomItem::RemoteList() const {
   const RemoteConfigManager* rc = RemoteConfigManager::Instance.get();
   if (!rc) return "";
   switch (_itemType) {
-    case Type::DoorSticker: return rc->stickerUnlockCoins;
-    case Type::Horn: return rc->hornItemValues;
-    case Type::RoofLight: return rc->roofLightItemValues;
-    default: return rc->frontBumperItemValues;
+    case Type::DoorSticker:
+      return rc->stickerUnlockCoins;
+    case Type::Horn:
+      return rc->hornItemValues;
+    case Type::RoofLight:
+      return rc->roofLightItemValues;
+    default:
+      return rc->frontBumperItemValues;
   }
 }
 
@@ -36,10 +44,18 @@ void CustomItem::SelectItem() {
   if (!g) return;
   const std::string sprite = _myItemImage ? _myItemImage->sprite : std::string();
   switch (_itemType) {
-    case Type::DoorSticker: g->SelectDoorSticker(_itemID, _myValue, sprite, false); break;
-    case Type::Horn: g->SelectHorn(_itemID, _myValue, sprite, canBuyWithRewarded); break;
-    case Type::RoofLight: g->SelectRoofLight(_itemID, _myValue, sprite, canBuyWithRewarded); break;
-    default: g->SelectFrontBumper(_itemID, _myValue, sprite, canBuyWithRewarded); break;
+    case Type::DoorSticker:
+      g->SelectDoorSticker(_itemID, _myValue, sprite, false);
+      break;
+    case Type::Horn:
+      g->SelectHorn(_itemID, _myValue, sprite, canBuyWithRewarded);
+      break;
+    case Type::RoofLight:
+      g->SelectRoofLight(_itemID, _myValue, sprite, canBuyWithRewarded);
+      break;
+    default:
+      g->SelectFrontBumper(_itemID, _myValue, sprite, canBuyWithRewarded);
+      break;
   }
 }
 

@@ -57,8 +57,13 @@ void DailyRewardManager::Start() {
   // No box before the time is known: the button waits and says so.
   SetButton(false, kWaitingText);
   Ref<DailyRewardManager> self = this;
-  CheckTime([self](TimePoint now) { if (self) self->ControllDailyRewardTime(now); },
-            [self] { if (self) self->OnFailed(); });
+  CheckTime(
+      [self](TimePoint now) {
+        if (self) self->ControllDailyRewardTime(now);
+      },
+      [self] {
+        if (self) self->OnFailed();
+      });
 }
 
 void DailyRewardManager::GetDailyRewardRemotes() {
@@ -92,8 +97,8 @@ void DailyRewardManager::CheckTime(std::function<void(TimePoint)> onSuccess, std
 std::optional<DailyRewardManager::TimePoint> DailyRewardManager::NetworkNow() const {
   if (_timeState != NetworkTimeState::Known) return std::nullopt;
   const double elapsed = std::max(0.0, Time::unscaledTime - _networkTimeAt);
-  return _networkTime + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                            std::chrono::duration<double>(elapsed));
+  return _networkTime +
+         std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(elapsed));
 }
 
 void DailyRewardManager::ControllDailyRewardTime(TimePoint now) {
@@ -138,8 +143,7 @@ void DailyRewardManager::UpdateTimer() {
   // The wait is measured on the network clock, so a stalled or backgrounded frame loop catches up.
   if (auto now = NetworkNow(); now && _nextDailyTime)
     _difference = std::chrono::duration_cast<std::chrono::seconds>(*_nextDailyTime - *now).count();
-  else
-    _difference -= 1;
+  else _difference -= 1;
   if (_timerText) _timerText->text = DailyRewardRules::Countdown(_difference);
   if (_difference <= 0) StopCountdown();
 }
@@ -266,7 +270,11 @@ void DailyRewardManager::GiveScore() {
 
 void DailyRewardManager::CloseDailyRewardScreen(float delay) {
   Ref<DailyRewardManager> self = this;
-  Invoke([self] { if (self) self->SetVisibleDailyRewardScreen(false); }, delay);
+  Invoke(
+      [self] {
+        if (self) self->SetVisibleDailyRewardScreen(false);
+      },
+      delay);
 }
 
 void DailyRewardManager::SetVisibleDailyRewardScreen(bool open) {
@@ -286,8 +294,12 @@ void DailyRewardManager::SetVisibleDailyRewardScreen(bool open) {
       _bgColor = bg->color;
       bg->color = Color(0.f, 0.f, 0.f, 0.f);
       Ref<Image> ref = bg;
-      Tween::Color(bg, [ref] { return ref ? ref->color : Color(); },
-                   [ref](Color c) { if (ref) ref->color = c; }, _bgColor, 1.f)
+      Tween::Color(
+          bg, [ref] { return ref ? ref->color : Color(); },
+          [ref](Color c) {
+            if (ref) ref->color = c;
+          },
+          _bgColor, 1.f)
           .SetEase(Ease::OutBack);
     }
     LoseItButtonAnimation();
@@ -307,8 +319,12 @@ void DailyRewardManager::SetVisibleDailyRewardScreen(bool open) {
   if (Image* bg = _backgroundImage.get()) {
     Tween::Kill(bg);
     Ref<Image> ref = bg;
-    Tween::Color(bg, [ref] { return ref ? ref->color : Color(); }, [ref](Color c) { if (ref) ref->color = c; },
-                 Color(0.f, 0.f, 0.f, 0.f), 1.f)
+    Tween::Color(
+        bg, [ref] { return ref ? ref->color : Color(); },
+        [ref](Color c) {
+          if (ref) ref->color = c;
+        },
+        Color(0.f, 0.f, 0.f, 0.f), 1.f)
         .SetEase(Ease::OutQuart);
   }
   if (_mainPanel) {

@@ -76,8 +76,8 @@ DailyRewardRules::Tables DailyRewardRules::ParseTables(const std::string& text, 
     out.rewards = {0, 0, 0};
     return out;
   }
-  for (double v : Group(groups[static_cast<size_t>(out.tier)], 3, "daily reward amounts of tier " + std::to_string(out.tier),
-                        out.warnings))
+  for (double v : Group(groups[static_cast<size_t>(out.tier)], 3,
+                        "daily reward amounts of tier " + std::to_string(out.tier), out.warnings))
     out.rewards.push_back(static_cast<int>(std::clamp(v, 0.0, 1e9)));
   return out;
 }

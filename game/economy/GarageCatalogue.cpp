@@ -34,7 +34,8 @@ GarageCatalogue Load() {
   std::ifstream in(file);
   json j = in ? json::parse(in, nullptr, false, true) : json();
   if (!j.is_object()) {
-    engine::Debug::LogWarning("garage.json missing or malformed at " + file.string() + "; using built-in garage values");
+    engine::Debug::LogWarning("garage.json missing or malformed at " + file.string() +
+                              "; using built-in garage values");
     j = json::object();
   }
   c.rareCars = Count(j, "rareCars", c.rareCars);

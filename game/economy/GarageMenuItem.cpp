@@ -16,9 +16,7 @@ using namespace engine;
 
 namespace {
 
-int CustomizationType() {
-  return RemoteConfigManager::Instance ? RemoteConfigManager::Instance->customizationType : 1;
-}
+int CustomizationType() { return RemoteConfigManager::Instance ? RemoteConfigManager::Instance->customizationType : 1; }
 
 // The hood-sticker ad targets; an empty scene list is read again from the remote key itself.
 std::string StickerTargets() {
@@ -90,22 +88,53 @@ void GarageMenuItem::ButtonFunction() {
   GarageSystem* g = GarageSystem::Instance.get();
   if (!g) return;
   switch (itemType) {
-    case ItemType::RareCar: g->SelectRareItem(itemIndex); break;
-    case ItemType::LegendCar: g->SelectLegendItem(itemIndex); break;
-    case ItemType::ToyCar: g->SelectToyCar(itemIndex); break;
-    case ItemType::Spoiler: g->SelectSpoilerItem(itemIndex); break;
-    case ItemType::Cosmetic: g->SelectCosmeticItem(itemIndex); break;
-    case ItemType::LegendSpoiler: g->SelectLegendSpoilerItem(itemIndex); break;
-    case ItemType::LegendCosmetic: g->SelectLegendCosmeticItem(itemIndex); break;
-    case ItemType::HoodSticker: g->SelectHoodSticker(itemIndex); break;
-    case ItemType::SpoilerNone: g->DeselectSpoiler(); break;
-    case ItemType::CosmeticNone: g->DeselectCosmetic(); break;
-    case ItemType::HoodNone: g->DeSelectHoodSticker(); break;
-    case ItemType::DoorNone: g->DeSelectDoorSticker(); break;
-    case ItemType::F_BumperNone: g->DeSelectFrontBumper(); break;
-    case ItemType::HornNone: g->DeSelectHorn(); break;
-    case ItemType::RoofLightNone: g->DeSelectRoofLight(); break;
-    default: break;  // door stickers, bumpers, horns and roof lights are tapped through their CustomItem
+    case ItemType::RareCar:
+      g->SelectRareItem(itemIndex);
+      break;
+    case ItemType::LegendCar:
+      g->SelectLegendItem(itemIndex);
+      break;
+    case ItemType::ToyCar:
+      g->SelectToyCar(itemIndex);
+      break;
+    case ItemType::Spoiler:
+      g->SelectSpoilerItem(itemIndex);
+      break;
+    case ItemType::Cosmetic:
+      g->SelectCosmeticItem(itemIndex);
+      break;
+    case ItemType::LegendSpoiler:
+      g->SelectLegendSpoilerItem(itemIndex);
+      break;
+    case ItemType::LegendCosmetic:
+      g->SelectLegendCosmeticItem(itemIndex);
+      break;
+    case ItemType::HoodSticker:
+      g->SelectHoodSticker(itemIndex);
+      break;
+    case ItemType::SpoilerNone:
+      g->DeselectSpoiler();
+      break;
+    case ItemType::CosmeticNone:
+      g->DeselectCosmetic();
+      break;
+    case ItemType::HoodNone:
+      g->DeSelectHoodSticker();
+      break;
+    case ItemType::DoorNone:
+      g->DeSelectDoorSticker();
+      break;
+    case ItemType::F_BumperNone:
+      g->DeSelectFrontBumper();
+      break;
+    case ItemType::HornNone:
+      g->DeSelectHorn();
+      break;
+    case ItemType::RoofLightNone:
+      g->DeSelectRoofLight();
+      break;
+    default:
+      break;  // door stickers, bumpers, horns and roof lights are tapped through their CustomItem
   }
 }
 
@@ -123,18 +152,26 @@ void GarageMenuItem::SetEnable() {
   if (auto* group = lockedBG->GetComponent<CanvasGroup>()) {
     Ref<CanvasGroup> g = group;
     group->alpha = 1.f;
-    Tween::Float(group, [g] { return g ? g->alpha : 0.f; }, [g](float a) {
-      if (g) g->alpha = a;
-    }, 0.f, 0.25f).OnComplete(hide);
+    Tween::Float(
+        group, [g] { return g ? g->alpha : 0.f; },
+        [g](float a) {
+          if (g) g->alpha = a;
+        },
+        0.f, 0.25f)
+        .OnComplete(hide);
   } else if (auto* image = lockedBG->GetComponent<Image>()) {
     Ref<Image> img = image;
-    Tween::Fade(image, [img] { return img ? img->color : Color::clear(); }, [img](Color c) {
-      if (img) img->color = c;
-    }, 0.f, 0.25f).OnComplete([img, hide] {
-      // The overlay keeps its look for the next time it is shown.
-      if (img) img->color.a = 1.f;
-      hide();
-    });
+    Tween::Fade(
+        image, [img] { return img ? img->color : Color::clear(); },
+        [img](Color c) {
+          if (img) img->color = c;
+        },
+        0.f, 0.25f)
+        .OnComplete([img, hide] {
+          // The overlay keeps its look for the next time it is shown.
+          if (img) img->color.a = 1.f;
+          hide();
+        });
   }
 }
 

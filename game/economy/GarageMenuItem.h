@@ -15,9 +15,26 @@ class CustomItem;
 class GarageMenuItem : public engine::Component {
  public:
   enum class ItemType {
-    RareCar = 0, EpicCar = 1, LegendCar = 2, Spoiler = 3, Cosmetic = 4, LegendSpoiler = 5, LegendCosmetic = 6,
-    SpoilerNone = 7, CosmeticNone = 8, HoodNone = 9, DoorNone = 10, HoodSticker = 11, DoorSticker = 12, ToyCar = 13,
-    F_BumperNone = 14, F_Bumper = 15, HornNone = 16, Horn = 17, RoofLightNone = 18, RoofLight = 19
+    RareCar = 0,
+    EpicCar = 1,
+    LegendCar = 2,
+    Spoiler = 3,
+    Cosmetic = 4,
+    LegendSpoiler = 5,
+    LegendCosmetic = 6,
+    SpoilerNone = 7,
+    CosmeticNone = 8,
+    HoodNone = 9,
+    DoorNone = 10,
+    HoodSticker = 11,
+    DoorSticker = 12,
+    ToyCar = 13,
+    F_BumperNone = 14,
+    F_Bumper = 15,
+    HornNone = 16,
+    Horn = 17,
+    RoofLightNone = 18,
+    RoofLight = 19
   };
 
   ItemType itemType = ItemType::RareCar;

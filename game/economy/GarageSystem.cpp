@@ -98,8 +98,10 @@ void GarageSystem::Start() {
   if (GameObject* toys = At(sideButtons, kToyTab)) toys->SetActive(rc && rc->isLevelEndV2Active);
   SetDefaults();
   // The first rare car and the first toy car are owned and equipped from the start.
-  if (!PrefKeys::LockStatus(PrefKeys::kRare, 0).Exists()) PrefKeys::LockStatus(PrefKeys::kRare, 0).Set(PrefKeys::kEquipped);
-  if (!PrefKeys::LockStatus(PrefKeys::kToy, 0).Exists()) PrefKeys::LockStatus(PrefKeys::kToy, 0).Set(PrefKeys::kEquipped);
+  if (!PrefKeys::LockStatus(PrefKeys::kRare, 0).Exists())
+    PrefKeys::LockStatus(PrefKeys::kRare, 0).Set(PrefKeys::kEquipped);
+  if (!PrefKeys::LockStatus(PrefKeys::kToy, 0).Exists())
+    PrefKeys::LockStatus(PrefKeys::kToy, 0).Set(PrefKeys::kEquipped);
   CheckVehicleParts();
   for (auto& pool : itemPools)
     if (pool) pool->LoadItems();
@@ -237,7 +239,8 @@ void GarageSystem::SelectCustomizePanel(int index) {
   MoveCameraTo(index);
   if (GameObject* open = At(classPanels, activeSidePanel)) open->SetActive(false);
   if (GameObject* next = At(classPanels, index)) next->SetActive(true);
-  if (static_cast<size_t>(activeSidePanel) < _tabSelectedImages.size() && _tabSelectedImages[static_cast<size_t>(activeSidePanel)])
+  if (static_cast<size_t>(activeSidePanel) < _tabSelectedImages.size() &&
+      _tabSelectedImages[static_cast<size_t>(activeSidePanel)])
     _tabSelectedImages[static_cast<size_t>(activeSidePanel)]->gameObject()->SetActive(false);
   if (static_cast<size_t>(index) < _tabSelectedImages.size() && _tabSelectedImages[static_cast<size_t>(index)])
     _tabSelectedImages[static_cast<size_t>(index)]->gameObject()->SetActive(true);
@@ -322,9 +325,12 @@ void GarageSystem::SelectClass(int index) {
         Image* img = _classImages[static_cast<size_t>(k)].get();
         Ref<Image> ref = img;
         Tween::Kill(img);
-        Tween::Color(img, [ref] { return ref ? ref->color : Color::clear(); }, [ref](Color c) {
-          if (ref) ref->color = c;
-        }, k == index ? carClassSelectColor : carClassDefaultColor, 0.35f);
+        Tween::Color(
+            img, [ref] { return ref ? ref->color : Color::clear(); },
+            [ref](Color c) {
+              if (ref) ref->color = c;
+            },
+            k == index ? carClassSelectColor : carClassDefaultColor, 0.35f);
       }
   } else {
     for (int k = 0; k < 2; ++k)
@@ -346,12 +352,18 @@ void GarageSystem::SelectClass(int index) {
 
 bool GarageSystem::FamilyHasLocked(int family) const {
   switch (family) {
-    case 0: return GetLockedCount(rareCarItems) > 0;
-    case 1: return GetLockedCount(spoilerItems) > 0;
-    case 2: return GetLockedCount(cosmeticItems) > 0;
-    case kHoodTab: return GetLockedCount(hoodStickerItems) > 0;
-    case kDoorTab: return GetLockedCount(doorStickerItems) > 0;
-    default: return false;
+    case 0:
+      return GetLockedCount(rareCarItems) > 0;
+    case 1:
+      return GetLockedCount(spoilerItems) > 0;
+    case 2:
+      return GetLockedCount(cosmeticItems) > 0;
+    case kHoodTab:
+      return GetLockedCount(hoodStickerItems) > 0;
+    case kDoorTab:
+      return GetLockedCount(doorStickerItems) > 0;
+    default:
+      return false;
   }
 }
 

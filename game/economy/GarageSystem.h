@@ -90,7 +90,7 @@ class GarageSystem : public engine::Component {
   int _lastPrice = 0;
   std::string _lastShoppingSprite;
   CustomItem* _lastCustomItem = nullptr;
-  std::string _videoCounts;   // "Decals_Unlock_RW_Frequency"
+  std::string _videoCounts;    // "Decals_Unlock_RW_Frequency"
   std::string _stickerPrices;  // "Decals_Unlock_coin_amount"
   engine::Ref<engine::GameObject> _stickerBuyPopup, _noMoneyPopup;
   engine::Ref<engine::Image> _buyStickerImage, _noMoneyStickerImage;

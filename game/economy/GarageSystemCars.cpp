@@ -53,13 +53,16 @@ int GarageSystem::GetSpecialIndex() const {
 }
 
 int GarageSystem::GetLockedCount(const std::vector<Ref<GarageMenuItem>>& cells) {
-  return static_cast<int>(std::count_if(cells.begin(), cells.end(), [](const Ref<GarageMenuItem>& c) { return c && c->lockShown(); }));
+  return static_cast<int>(
+      std::count_if(cells.begin(), cells.end(), [](const Ref<GarageMenuItem>& c) { return c && c->lockShown(); }));
 }
 
 std::string GarageSystem::CarName(int position) const {
   int model = position;
-  if (position >= 0 && static_cast<size_t>(position) < _carSortArray.size()) model = _carSortArray[static_cast<size_t>(position)];
-  if (model >= 0 && static_cast<size_t>(model) < _garageCarNames.size()) return _garageCarNames[static_cast<size_t>(model)];
+  if (position >= 0 && static_cast<size_t>(position) < _carSortArray.size())
+    model = _carSortArray[static_cast<size_t>(position)];
+  if (model >= 0 && static_cast<size_t>(model) < _garageCarNames.size())
+    return _garageCarNames[static_cast<size_t>(model)];
   return {};
 }
 
@@ -70,12 +73,14 @@ void GarageSystem::ShowCarOnPlatform(int position, bool unlocked) {
 
 void GarageSystem::ShowCarStats(int position) {
   int model = position;
-  if (position >= 0 && static_cast<size_t>(position) < _carSortArray.size()) model = _carSortArray[static_cast<size_t>(position)];
+  if (position >= 0 && static_cast<size_t>(position) < _carSortArray.size())
+    model = _carSortArray[static_cast<size_t>(position)];
   if (_shownCarStats && model >= 0 && static_cast<size_t>(model) < _allCarStats.size())
     _shownCarStats->SetData(_allCarStats[static_cast<size_t>(model)]);
   if (_shownCarName) {
-    const bool locked = position < GetSpecialIndex() ? Status(PrefKeys::kRare, position) == PrefKeys::kLocked
-                                                     : Status(PrefKeys::kLegend, position - GetSpecialIndex()) == PrefKeys::kLocked;
+    const bool locked = position < GetSpecialIndex()
+                            ? Status(PrefKeys::kRare, position) == PrefKeys::kLocked
+                            : Status(PrefKeys::kLegend, position - GetSpecialIndex()) == PrefKeys::kLocked;
     _shownCarName->text = locked ? "???" : CarName(position);
   }
 }
@@ -187,7 +192,8 @@ void GarageSystem::ToyCarUnlock(int result) {
 
 void GarageSystem::ResetSelectStatus() {
   const int rare = GetSpecialIndex();
-  const int legend = legendCarItems.empty() ? GarageCatalogue::Get().legendCars : static_cast<int>(legendCarItems.size());
+  const int legend =
+      legendCarItems.empty() ? GarageCatalogue::Get().legendCars : static_cast<int>(legendCarItems.size());
   for (int i = 0; i < rare; ++i) {
     if (Status(PrefKeys::kRare, i) == PrefKeys::kEquipped) SetStatus(PrefKeys::kRare, i, PrefKeys::kOwned);
     if (GarageMenuItem* cell = Cell(rareCarItems, i)) cell->ShowFrame(false);
@@ -203,7 +209,8 @@ void GarageSystem::ResetSelectStatus() {
 }
 
 void GarageSystem::ResetToyCarSelectStatus() {
-  const int toys = toyCarItems.empty() ? static_cast<int>(GarageCatalogue::Get().toyCars.size()) : static_cast<int>(toyCarItems.size());
+  const int toys = toyCarItems.empty() ? static_cast<int>(GarageCatalogue::Get().toyCars.size())
+                                       : static_cast<int>(toyCarItems.size());
   for (int i = 0; i < toys; ++i) {
     if (Status(PrefKeys::kToy, i) == PrefKeys::kEquipped) SetStatus(PrefKeys::kToy, i, PrefKeys::kOwned);
     if (GarageMenuItem* cell = Cell(toyCarItems, i)) cell->ShowFrame(false);
@@ -214,10 +221,17 @@ void GarageSystem::ResetToyCarSelectStatus() {
 
 void GarageSystem::RandomUnlock() {
   switch (activeSidePanel) {
-    case 0: Rare_RandomUnlock(); break;
-    case 1: Spoiler_RandomUnlock(); break;
-    case 2: Cosmetic_RandomUnlock(); break;
-    default: break;
+    case 0:
+      Rare_RandomUnlock();
+      break;
+    case 1:
+      Spoiler_RandomUnlock();
+      break;
+    case 2:
+      Cosmetic_RandomUnlock();
+      break;
+    default:
+      break;
   }
 }
 
@@ -283,7 +297,9 @@ void GarageSystem::Rare_RandomUnlock() {
 
 void GarageSystem::RareRandomSystem(std::vector<Ref<GarageMenuItem>> candidates, int sidePanelIndex) {
   if (candidates.empty()) return;
-  std::vector<Ref<GarageMenuItem>>* family = sidePanelIndex == 1 ? &spoilerItems : sidePanelIndex == 2 ? &cosmeticItems : &rareCarItems;
+  std::vector<Ref<GarageMenuItem>>* family = sidePanelIndex == 1   ? &spoilerItems
+                                             : sidePanelIndex == 2 ? &cosmeticItems
+                                                                   : &rareCarItems;
   for (auto& cell : *family)
     if (cell) cell->ShowFrame(false);
   isRandomEventActive = true;

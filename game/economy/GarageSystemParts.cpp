@@ -44,9 +44,7 @@ CustomItem* Item(const std::vector<Ref<CustomItem>>& items, int i) {
   return nullptr;
 }
 
-int CustomizationType() {
-  return RemoteConfigManager::Instance ? RemoteConfigManager::Instance->customizationType : 1;
-}
+int CustomizationType() { return RemoteConfigManager::Instance ? RemoteConfigManager::Instance->customizationType : 1; }
 
 // Every status 2 of the cells' family back to 1, and their frames off.
 void Unequip(const std::vector<Ref<GarageMenuItem>>& cells, const char* family) {
@@ -84,10 +82,10 @@ void GarageSystem::ResetRoofLightSelecStatus() { Unequip(roofLightItems, PrefKey
 
 // ---- showing parts ----
 
-#define GARAGE_CHANGE(Name)                                              \
-  void GarageSystem::Name(int index, int car) {                          \
-    if (!platform_) return;                                              \
-    if (GarageCar* g = platform_->GetGarageCar(car)) g->Name(index);     \
+#define GARAGE_CHANGE(Name)                                          \
+  void GarageSystem::Name(int index, int car) {                      \
+    if (!platform_) return;                                          \
+    if (GarageCar* g = platform_->GetGarageCar(car)) g->Name(index); \
   }
 GARAGE_CHANGE(ChangeSpoiler)
 GARAGE_CHANGE(ChangeCosmetic)
@@ -331,9 +329,11 @@ void GarageSystem::HoodStickerRewardUnlock(int result) {
   // again from the remote key) unlocks the sticker with this ad rather than reading past the list.
   std::string list = _videoCounts;
   if (list.empty())
-    if (const auto* remote = GameServices::Get().remoteConfig.get()) list = remote->Get("Decals_Unlock_RW_Frequency").value_or("");
+    if (const auto* remote = GameServices::Get().remoteConfig.get())
+      list = remote->Get("Decals_Unlock_RW_Frequency").value_or("");
   const auto target = GarageRules::ListItem(list, i);
-  if (!target) Debug::LogWarning("Decals_Unlock_RW_Frequency has no item " + std::to_string(i) + "; one ad unlocks the sticker");
+  if (!target)
+    Debug::LogWarning("Decals_Unlock_RW_Frequency has no item " + std::to_string(i) + "; one ad unlocks the sticker");
   const int needed = target.value_or(1);
   SendEvent("RW_Shop_Decal_Hood_" + std::to_string(i));
   SendEvent("RW_Shop_Decal_Hood");
@@ -367,25 +367,34 @@ struct GarageSystem::PartSlot {
 GarageSystem::PartSlot GarageSystem::Slot(PartKind kind) {
   switch (kind) {
     case PartKind::Door:
-      return {PrefKeys::kDoorSticker, "Shop_Decal_Door", "", PrefKeys::ActiveDoorSticker, &activeDoorSticker,
-              &lastSelectedDoorIndex, nullptr};
+      return {PrefKeys::kDoorSticker, "Shop_Decal_Door",      "",     PrefKeys::ActiveDoorSticker,
+              &activeDoorSticker,     &lastSelectedDoorIndex, nullptr};
     case PartKind::Horn:
-      return {PrefKeys::kHorn, "Shop_Horn", "RW_Shop_Horn", PrefKeys::ActiveHorn, &activeHorn, &lastSelectedHornIndex, &hornItems};
+      return {PrefKeys::kHorn,        "Shop_Horn", "RW_Shop_Horn", PrefKeys::ActiveHorn, &activeHorn,
+              &lastSelectedHornIndex, &hornItems};
     case PartKind::RoofLight:
-      return {PrefKeys::kRoofLight, "Shop_Roof_Light", "RW_Shop_Roof_Light", PrefKeys::ActiveRoofLight, &activeRoofLight,
-              &lastSelectedRoofLightIndex, &roofLightItems};
+      return {PrefKeys::kRoofLight, "Shop_Roof_Light",           "RW_Shop_Roof_Light", PrefKeys::ActiveRoofLight,
+              &activeRoofLight,     &lastSelectedRoofLightIndex, &roofLightItems};
     default:
-      return {PrefKeys::kFrontBumper, "Shop_Front_Bumper", "RW_Shop_Front_Bumper", PrefKeys::ActiveFrontBumper,
-              &activeFrontBumper, &lastSelectedFBumperIndex, &frontBumperItems};
+      return {PrefKeys::kFrontBumper, "Shop_Front_Bumper",       "RW_Shop_Front_Bumper", PrefKeys::ActiveFrontBumper,
+              &activeFrontBumper,     &lastSelectedFBumperIndex, &frontBumperItems};
   }
 }
 
 void GarageSystem::ResetPartFamily(PartKind kind) {
   switch (kind) {
-    case PartKind::Door: ResetDoorStickerSelecStatus(); break;
-    case PartKind::Horn: ResetHornSelecStatus(); break;
-    case PartKind::RoofLight: ResetRoofLightSelecStatus(); break;
-    default: ResetFrontBumperSelecStatus(); break;
+    case PartKind::Door:
+      ResetDoorStickerSelecStatus();
+      break;
+    case PartKind::Horn:
+      ResetHornSelecStatus();
+      break;
+    case PartKind::RoofLight:
+      ResetRoofLightSelecStatus();
+      break;
+    default:
+      ResetFrontBumperSelecStatus();
+      break;
   }
 }
 
@@ -401,16 +410,23 @@ void GarageSystem::SelectPart(PartKind kind, int i, int price, const std::string
   const int s = Status(slot.prefix, i);
   *slot.lastSelected = i;
   switch (kind) {
-    case PartKind::Door: ChangeDoorSticker(i, activeCarIndex); break;
+    case PartKind::Door:
+      ChangeDoorSticker(i, activeCarIndex);
+      break;
     case PartKind::Horn:
       ChangeHorn(i, activeCarIndex);
       HornSounds::Play(i);
       break;
-    case PartKind::RoofLight: ChangeRoofLight(i, activeCarIndex); break;
-    default: ChangeFrontBumper(i, activeCarIndex); break;
+    case PartKind::RoofLight:
+      ChangeRoofLight(i, activeCarIndex);
+      break;
+    default:
+      ChangeFrontBumper(i, activeCarIndex);
+      break;
   }
-  CustomItem* item = kind == PartKind::Door ? (Cell(doorStickerItems, i) ? Cell(doorStickerItems, i)->customItem.get() : nullptr)
-                                            : Item(*slot.items, i);
+  CustomItem* item = kind == PartKind::Door
+                         ? (Cell(doorStickerItems, i) ? Cell(doorStickerItems, i)->customItem.get() : nullptr)
+                         : Item(*slot.items, i);
   if (s == PrefKeys::kOwned) {
     ResetPartFamily(kind);
     if (kind == PartKind::Door) {
@@ -505,7 +521,8 @@ void GarageSystem::RaiseBuyData(PartKind kind) {
   auto select = [self, kind](int index, int price, const std::string& sprite, bool rewarded) {
     if (self) self->SelectPart(kind, index, price, sprite, rewarded);
   };
-  SetBuyCustomItemData.Invoke(slot.unlockName, i, reset, std::string(slot.prefix) + "_LockStatus", select, i, _lastCustomItem);
+  SetBuyCustomItemData.Invoke(slot.unlockName, i, reset, std::string(slot.prefix) + "_LockStatus", select, i,
+                              _lastCustomItem);
 }
 
 void GarageSystem::DoorStickerUnlockButtonFunc() { RaiseBuyData(PartKind::Door); }
@@ -513,9 +530,9 @@ void GarageSystem::UnlockFrontBumperFunc() { RaiseBuyData(PartKind::Bumper); }
 void GarageSystem::UnlockHornFunc() { RaiseBuyData(PartKind::Horn); }
 void GarageSystem::UnlockRoofLightFunc() { RaiseBuyData(PartKind::RoofLight); }
 
-void GarageSystem::UnlockCustomItemButtonFunc(const std::string& unlockName, int index, const std::function<void()>& reset,
-                                              const std::string& lockKey, const SelectWithPrice& select, int eventValue,
-                                              CustomItem* item) {
+void GarageSystem::UnlockCustomItemButtonFunc(const std::string& unlockName, int index,
+                                              const std::function<void()>& reset, const std::string& lockKey,
+                                              const SelectWithPrice& select, int eventValue, CustomItem* item) {
   if (PrefKeys::GoldCounter.Get() < _lastPrice) return;
   SpendAndReport(_lastPrice, unlockName.c_str());
   SendEvent(unlockName + "_" + std::to_string(eventValue));

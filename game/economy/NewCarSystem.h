@@ -13,9 +13,9 @@ class NewCarSystem : public engine::Component {
  public:
   static inline engine::Ref<NewCarSystem> instance;
 
-  engine::Ref<engine::GameObject> cameraObject;  // the camera the stage poses
-  engine::Ref<engine::GameObject> stageObjects;  // shown while a car is presented
-  engine::Ref<engine::GameObject> stageParent;   // the presented car's parent, scaled in and out
+  engine::Ref<engine::GameObject> cameraObject;            // the camera the stage poses
+  engine::Ref<engine::GameObject> stageObjects;            // shown while a car is presented
+  engine::Ref<engine::GameObject> stageParent;             // the presented car's parent, scaled in and out
   engine::Ref<engine::GameObject> prizePoint, eventPoint;  // camera poses of the epic reveals
   std::vector<engine::Template> cars, toyCars, epicCars;
   engine::Ref<engine::GameObject> _epicCar;

@@ -48,9 +48,12 @@ void ThemeController::SetTheme(int L) {
   }
   // 3.
   const std::vector<int> u = ThemeRules::IntList(rc ? rc->progressionMapUnlock : std::string());
-  if (u.size() < 2) Debug::LogWarning("Progression_Unlock_Levels_v1.1 has fewer than two levels; every level uses the first environment");
+  if (u.size() < 2)
+    Debug::LogWarning(
+        "Progression_Unlock_Levels_v1.1 has fewer than two levels; every level uses the first environment");
   if (u.size() > cycleFixed_.size())
-    Debug::LogWarning("Progression_Unlock_Levels_v1.1 lists more environments than Environment_Sort_v4.0; the last one stays on");
+    Debug::LogWarning(
+        "Progression_Unlock_Levels_v1.1 lists more environments than Environment_Sort_v4.0; the last one stays on");
   activeTheme = ThemeRules::ThemePosition(L, u, static_cast<int>(themeCycle.size()));
   // 4.
   if (const Ref<GameObject>* t = At(themeCycle, activeTheme)) Show(*t, true);
@@ -129,11 +132,17 @@ void ThemeController::SetEnvironmentFog() {
   const RemoteConfigManager* rc = RemoteConfigManager::Instance.get();
   const ThemeRules::Fog f = ThemeRules::FogFor(activeEnvironment, rc && rc->isNewEnvironmentsEnable);
   const Color c = f.colorIndex < static_cast<int>(fogColors.size()) ? fogColors[static_cast<size_t>(f.colorIndex)]
-                                                                     : RenderSettings::fogColor;
+                                                                    : RenderSettings::fogColor;
   switch (f.kind) {
-    case ThemeRules::FogKind::ExponentialSquared: SetBG(f.density, c); break;
-    case ThemeRules::FogKind::Linear: SetBgFogPresets(f.start, f.end, c); break;
-    case ThemeRules::FogKind::None: RenderSettings::fog = false; break;
+    case ThemeRules::FogKind::ExponentialSquared:
+      SetBG(f.density, c);
+      break;
+    case ThemeRules::FogKind::Linear:
+      SetBgFogPresets(f.start, f.end, c);
+      break;
+    case ThemeRules::FogKind::None:
+      RenderSettings::fog = false;
+      break;
   }
 }
 

@@ -29,7 +29,7 @@ class ThemeController : public engine::Component {
   // ---- run-time ----
   int activeTheme = 0;
   int activeEnvironment = 0;
-  int themeLevel = -1;  // the zero-based level of the last SetTheme, -1 before
+  int themeLevel = -1;                                      // the zero-based level of the last SetTheme, -1 before
   std::vector<engine::Ref<engine::GameObject>> themeCycle;  // the environments in the remote order
   engine::Ref<engine::GameObject> spawnedGirl;
   bool holeRoadShown = false, bridgeRoadShown = false, mudRoadShown = false;

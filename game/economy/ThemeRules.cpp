@@ -21,7 +21,8 @@ int ThemeRules::FixedIndex(const std::string& name) {
 
 std::vector<int> ThemeRules::CycleOrder(const std::string& sort) {
   std::vector<int> order;
-  for (const std::string& name : RemoteConfigManager::SplitList(sort, '-')) order.push_back(std::max(0, FixedIndex(name)));
+  for (const std::string& name : RemoteConfigManager::SplitList(sort, '-'))
+    order.push_back(std::max(0, FixedIndex(name)));
   return order;
 }
 
@@ -54,10 +55,14 @@ int ThemeRules::ThemePosition(int L, const std::vector<int>& u, int positions) {
 
 int ThemeRules::RoadIndexOfPosition(int position) {
   switch (position) {
-    case 1: return 0;
-    case 3: return 1;
-    case 4: return 2;
-    default: return -1;
+    case 1:
+      return 0;
+    case 3:
+      return 1;
+    case 4:
+      return 2;
+    default:
+      return -1;
   }
 }
 
@@ -69,13 +74,20 @@ bool ThemeRules::MudRoadShown(const MudInput& in) {
 ThemeRules::Fog ThemeRules::FogFor(int env, bool newEnvironments) {
   Fog f;
   switch (env) {
-    case 0: f = {FogKind::ExponentialSquared, 0.002f, 0.f, 0.f, 0}; break;
-    case 1: f = {FogKind::ExponentialSquared, 0.003f, 0.f, 0.f, 1}; break;
-    case 2: f = {FogKind::Linear, 0.f, 50.f, 930.f, 2}; break;
+    case 0:
+      f = {FogKind::ExponentialSquared, 0.002f, 0.f, 0.f, 0};
+      break;
+    case 1:
+      f = {FogKind::ExponentialSquared, 0.003f, 0.f, 0.f, 1};
+      break;
+    case 2:
+      f = {FogKind::Linear, 0.f, 50.f, 930.f, 2};
+      break;
     case 3:
       if (!newEnvironments) f = {FogKind::Linear, 0.f, 50.f, 390.f, 0};
       break;
-    default: break;
+    default:
+      break;
   }
   return f;
 }

@@ -31,11 +31,11 @@ class ThemeRules {
   // runner mode; `roadIndex` is 0, 1, 2 for cycle positions 1, 3, 4 and -1 for any other.
   static int RoadIndexOfPosition(int position);
   struct MudInput {
-    bool isMudRoad = false;       // "MudRoad"
-    bool android = false;         // the device platform
-    int zeroBasedLevel = 0;       // the level being set up
+    bool isMudRoad = false;  // "MudRoad"
+    bool android = false;    // the device platform
+    int zeroBasedLevel = 0;  // the level being set up
     bool bossLevel = false;
-    bool newEnvironments = false; // "new_environment_mode"
+    bool newEnvironments = false;  // "new_environment_mode"
     bool runnerMode = false;
   };
   static bool MudRoadShown(const MudInput& in);
@@ -52,17 +52,17 @@ class ThemeRules {
 
   // The obstacle layout of a level (CheckLevelObstacles).
   struct ObstacleInput {
-    int levelCounter = 0;              // "LevelCounter"
-    int layoutCount = 0;               // layouts of the map
-    std::vector<int> listedLevels;     // "obstacle_level_array"
-    int mapCounter = 0;                // map name + "_Obstacle_Counter"
-    int lastObstacleLevel = -1;        // "Last_Obstacle_Level"
-    int roll = 0;                      // uniform integer in [0, 100), drawn for levels from 46
-    int randomLayout = 0;              // uniform integer in [0, layoutCount), drawn for levels from 46
+    int levelCounter = 0;           // "LevelCounter"
+    int layoutCount = 0;            // layouts of the map
+    std::vector<int> listedLevels;  // "obstacle_level_array"
+    int mapCounter = 0;             // map name + "_Obstacle_Counter"
+    int lastObstacleLevel = -1;     // "Last_Obstacle_Level"
+    int roll = 0;                   // uniform integer in [0, 100), drawn for levels from 46
+    int randomLayout = 0;           // uniform integer in [0, layoutCount), drawn for levels from 46
   };
   struct ObstacleChoice {
-    int layout = -1;                   // -1: no layout
-    bool storeCounters = false;        // a first visit of a listed level: write the two values below
+    int layout = -1;             // -1: no layout
+    bool storeCounters = false;  // a first visit of a listed level: write the two values below
     int lastObstacleLevel = -1;
     int mapCounter = 0;
   };

@@ -28,9 +28,7 @@ bool ToyCarLevelEnd() { return Rc() && Rc()->isLevelEndV2Active; }
 bool EarnUpgradeActive() { return Rc() && Rc()->isEarnUpgradeActive; }
 
 // GameManager.activeLevel, or the stored level counter before the game manager is up.
-int ActiveLevel() {
-  return GameManager::Instance ? GameManager::Instance->activeLevel : PrefKeys::LevelCounter.Get();
-}
+int ActiveLevel() { return GameManager::Instance ? GameManager::Instance->activeLevel : PrefKeys::LevelCounter.Get(); }
 
 const char* const kDefaultEarnList = "10*25*50";
 
@@ -77,10 +75,8 @@ void UpgradeSystem::SetDefaults(const std::string& defaultPrices) {
     for (int k = 0; k < kPriceTableSize; ++k) {
       const auto v = static_cast<size_t>(k) < items.size() ? RemoteConfigManager::ParseInt(items[k]) : std::nullopt;
       // A price below 0 would pay the player for upgrading: keep the table's entry instead.
-      if (v && *v >= 0)
-        goldUpgradeAmounts[static_cast<size_t>(k)] = *v;
-      else
-        ++kept;
+      if (v && *v >= 0) goldUpgradeAmounts[static_cast<size_t>(k)] = *v;
+      else ++kept;
     }
     if (kept > 0)
       Debug::LogWarning("\"Upgrade_Prices\" has " + std::to_string(kept) +
@@ -242,8 +238,7 @@ void UpgradeSystem::ApplyUpradesToPlayer() {
       Debug::Log(kNoVehicleYetLog);
   }
   if (BossFightManager::Instance) {
-    if (!UpgradeLinks::setBossVehicleUpgrades || !UpgradeLinks::setBossVehicleUpgrades())
-      Debug::Log(kNoVehicleYetLog);
+    if (!UpgradeLinks::setBossVehicleUpgrades || !UpgradeLinks::setBossVehicleUpgrades()) Debug::Log(kNoVehicleYetLog);
   }
 }
 

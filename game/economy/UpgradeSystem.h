@@ -47,8 +47,8 @@ class UpgradeSystem : public engine::Component {
 
   // Per upgrade (index 0, 1, 2), from the scene.
   std::vector<engine::Ref<engine::Button>> upgradeButtons;
-  std::vector<engine::Ref<engine::Text>> moneyText;  // price labels
-  std::vector<engine::Ref<engine::Text>> lvlText;    // level labels
+  std::vector<engine::Ref<engine::Text>> moneyText;                  // price labels
+  std::vector<engine::Ref<engine::Text>> lvlText;                    // level labels
   std::vector<engine::Ref<engine::GameObject>> upgradeMoneyButtons;  // coin-price faces
   std::vector<engine::Ref<engine::GameObject>> upgradeVideoButtons;  // watch-an-ad faces
   std::vector<engine::Ref<engine::GameObject>> grayFilterObjects;    // grey overlays

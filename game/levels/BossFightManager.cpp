@@ -29,7 +29,7 @@ int ActiveLevel() { return GameManager::Instance ? GameManager::Instance->active
 
 template <class T = ToyCarLevelEndManager>
 void SpawnToyLevelEnd(float patternZ, const Vector3& car) {
-  if constexpr (requires(T* t) {
+  if constexpr (requires(T * t) {
                   t->SpawnLevelEndPattern(patternZ);
                   t->SpawnToyCar(car);
                 }) {
@@ -47,7 +47,8 @@ void SpawnToyLevelEnd(float patternZ, const Vector3& car) {
 
 void BossFightManager::Awake() {
   Instance = this;
-  if (const RemoteConfigManager* rc = RemoteConfigManager::Instance.get()) _carSortArray = MatchLists::ParseInts(rc->carSortArray);
+  if (const RemoteConfigManager* rc = RemoteConfigManager::Instance.get())
+    _carSortArray = MatchLists::ParseInts(rc->carSortArray);
   if (holderFollower) holderFollower->SetActive(false);
 }
 
@@ -86,7 +87,9 @@ void BossFightManager::SetGarageCars() {
   }
   const int car = lastSelectedCarIndex;
   int index = -1;
-  if (customCar) index = BossRules::ClampIndex(static_cast<int>(selectedPlayerCar), static_cast<int>(allPlayerBossCars.size()), "selectedPlayerCar");
+  if (customCar)
+    index = BossRules::ClampIndex(static_cast<int>(selectedPlayerCar), static_cast<int>(allPlayerBossCars.size()),
+                                  "selectedPlayerCar");
   else index = BossRules::PlayerTemplateIndex(car, _carSortArray, static_cast<int>(allPlayerBossCars.size()));
   playerTemplateIndex = index;
   if (index < 0) {
@@ -159,10 +162,11 @@ void BossFightManager::StartFeedback() {
       co_await WaitForSecondsRealtime(self->feedBackPeriod);
       float aiDistance = 0.f, playerDistance = 0.f;
       if (self->activeAI && self->AIFinishLine)
-        aiDistance = Vector3::Distance(self->activeAI->transform()->position(), self->AIFinishLine->transform()->position());
+        aiDistance =
+            Vector3::Distance(self->activeAI->transform()->position(), self->AIFinishLine->transform()->position());
       if (self->activePlayer && self->playerFinishLine)
-        playerDistance =
-            Vector3::Distance(self->activePlayer->transform()->position(), self->playerFinishLine->transform()->position());
+        playerDistance = Vector3::Distance(self->activePlayer->transform()->position(),
+                                           self->playerFinishLine->transform()->position());
       const bool almost = playerDistance < BossRules::kAlmostThereDistance;
       match_seams::GiveFeedBackOnRace(aiDistance > playerDistance, almost);
       ++self->feedbackCount;

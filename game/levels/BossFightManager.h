@@ -14,8 +14,26 @@ class ObjectTracker;
 
 // The order of the boss car templates.
 enum class AllBossCars {
-  T100 = 0, JEEP, BUGGY, MUSCLERANGER, COUPE, DODGECHARGER, HAMMER_HG, OFFROAD_CAR, BENTLEY, TOGG,
-  RANGEROVER, MERCEDESJEEP, FORDRANGER, SAND_RACER, REAL_CAR, JEEP_DAKAR, CYBERTRUCK, HAMMER, HAMMER_ZRT, SCHOOL_BUS
+  T100 = 0,
+  JEEP,
+  BUGGY,
+  MUSCLERANGER,
+  COUPE,
+  DODGECHARGER,
+  HAMMER_HG,
+  OFFROAD_CAR,
+  BENTLEY,
+  TOGG,
+  RANGEROVER,
+  MERCEDESJEEP,
+  FORDRANGER,
+  SAND_RACER,
+  REAL_CAR,
+  JEEP_DAKAR,
+  CYBERTRUCK,
+  HAMMER,
+  HAMMER_ZRT,
+  SCHOOL_BUS
 };
 
 // The boss fight of a boss level: chooses and spawns the player's boss car and the boss opponent,

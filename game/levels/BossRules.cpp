@@ -59,10 +59,14 @@ BossRules::Zone BossRules::ZoneAt(float r, const GaugeAngles& a) {
 
 const char* BossRules::ZoneText(Zone z) {
   switch (z) {
-    case Zone::Red: return "LOW";
-    case Zone::Yellow: return "MIDDLE";
-    case Zone::Green: return "HIGH";
-    default: return "";
+    case Zone::Red:
+      return "LOW";
+    case Zone::Yellow:
+      return "MIDDLE";
+    case Zone::Green:
+      return "HIGH";
+    default:
+      return "";
   }
 }
 

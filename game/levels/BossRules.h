@@ -7,8 +7,8 @@
 // gauge's zones. Each is a plain function, so every rule is tested on its own.
 class BossRules {
  public:
-  static constexpr float kBoostTapPeriod = 10.f;      // seconds of play between two tap timers
-  static constexpr float kBoostWindow = 2.5f;         // real seconds a tap result's boost lasts
+  static constexpr float kBoostTapPeriod = 10.f;        // seconds of play between two tap timers
+  static constexpr float kBoostWindow = 2.5f;           // real seconds a tap result's boost lasts
   static constexpr float kOpponentBoostTorque = 150.f;  // what a missed tap gives the opponent
   static constexpr int kPerfectTapGolds = 25;
   static constexpr float kAlmostThereDistance = 25.f;
@@ -50,7 +50,7 @@ class BossRules {
   enum class Zone { None, Red, Yellow, Green };
   static Zone ZoneAt(float r, const GaugeAngles& a);
   // The gauge's label texts and their Chinese forms.
-  static const char* ZoneText(Zone z);  // "LOW", "MIDDLE", "HIGH" (red, yellow, green)
+  static const char* ZoneText(Zone z);                       // "LOW", "MIDDLE", "HIGH" (red, yellow, green)
   static std::string ChineseLabel(const std::string& text);  // "低的", "中间", "高的"; else unchanged
 
   // Engine visual for strength level s: none below 2, then 2-5 -> s-2, two levels a step up to 11.

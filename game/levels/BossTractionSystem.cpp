@@ -46,7 +46,8 @@ TractionStats::Factors StrengthFactors() {
 TractionStats::FixMode StrengthFix() {
   const RemoteConfigManager* rc = Rc();
   if (!rc) return {};
-  return {rc->isUpgradeFixModeOn, ToInt(rc->upgradeFixLevelFrequency), ToInt(rc->additionalStrengthUpgradeValueAfter20Lvl)};
+  return {rc->isUpgradeFixModeOn, ToInt(rc->upgradeFixLevelFrequency),
+          ToInt(rc->additionalStrengthUpgradeValueAfter20Lvl)};
 }
 
 void Kinematic(Rigidbody* rb, bool on) {
@@ -118,7 +119,8 @@ void BossTractionSystem::StartBossSystem() {
   boostTimerEnabled = true;
   Kinematic(carRB.get(), false);
   if (activeEngineUpgradeType >= 0 && activeEngineUpgradeType < static_cast<int>(engineUpgradeObjects.size()))
-    if (PlayerUpgradedBoost* b = engineUpgradeObjects[static_cast<size_t>(activeEngineUpgradeType)].get()) b->SetEngineFlames(false);
+    if (PlayerUpgradedBoost* b = engineUpgradeObjects[static_cast<size_t>(activeEngineUpgradeType)].get())
+      b->SetEngineFlames(false);
 }
 
 // ---- per frame ----
@@ -146,7 +148,8 @@ void BossTractionSystem::Update() {
   // 3.
   if (holderFollower && !holderFollower->activeSelf() && player && currentAI) {
     GameObject* body = currentAI->AI_Vehicle ? currentAI->AI_Vehicle.get() : currentAI->gameObject();
-    if (Vector3::Distance(player->transform()->position(), body->transform()->position()) >= BossRules::kHolderFollowerDistance)
+    if (Vector3::Distance(player->transform()->position(), body->transform()->position()) >=
+        BossRules::kHolderFollowerDistance)
       holderFollower->SetActive(true);
   }
   // 4.
@@ -283,7 +286,8 @@ void BossTractionSystem::SetAISmoke(bool on) {
 
 void BossTractionSystem::SetEngineFlames(bool on) {
   if (activeEngineUpgradeType < 0 || activeEngineUpgradeType >= static_cast<int>(engineUpgradeObjects.size())) return;
-  if (PlayerUpgradedBoost* b = engineUpgradeObjects[static_cast<size_t>(activeEngineUpgradeType)].get()) b->SetEngineFlames(on);
+  if (PlayerUpgradedBoost* b = engineUpgradeObjects[static_cast<size_t>(activeEngineUpgradeType)].get())
+    b->SetEngineFlames(on);
 }
 
 void BossTractionSystem::SetConstraitsForRearingUp() {
@@ -451,9 +455,15 @@ namespace {
 constexpr const char* kSpoilerPastEnd = "Gelen spoiler index eleman sayısını aştı, son spoiler set edildi.";
 }
 
-void BossTractionSystem::SetCurrentSpoilerType() { ShowOne(spoilerObjects, PrefKeys::ActiveSpoiler.Get(), kSpoilerPastEnd); }
-void BossTractionSystem::SetHoodStickerType() { ShowOne(hoodObjects, PrefKeys::ActiveHoodSticker.Get(), kSpoilerPastEnd); }
-void BossTractionSystem::SetDoorStickerType() { ShowOne(doorObjects, PrefKeys::ActiveDoorSticker.Get(), kSpoilerPastEnd); }
+void BossTractionSystem::SetCurrentSpoilerType() {
+  ShowOne(spoilerObjects, PrefKeys::ActiveSpoiler.Get(), kSpoilerPastEnd);
+}
+void BossTractionSystem::SetHoodStickerType() {
+  ShowOne(hoodObjects, PrefKeys::ActiveHoodSticker.Get(), kSpoilerPastEnd);
+}
+void BossTractionSystem::SetDoorStickerType() {
+  ShowOne(doorObjects, PrefKeys::ActiveDoorSticker.Get(), kSpoilerPastEnd);
+}
 void BossTractionSystem::SetCurrentHornType() { ShowOne(hornObjects, PrefKeys::ActiveHorn.Get(), kSpoilerPastEnd); }
 void BossTractionSystem::SetCurrentFrontBumperType() {
   ShowOne(frontBumperObjects, PrefKeys::ActiveFrontBumper.Get(), kSpoilerPastEnd);
@@ -467,7 +477,8 @@ void BossTractionSystem::SetCurrentAccessoryType() {
     for (auto& g : set.acessoryList)
       if (g) g->SetActive(false);
   bool pastEnd = false;
-  const int i = MatchTables::CosmeticIndex(PrefKeys::ActiveCosmetic.Get(), static_cast<int>(accessoryObjects.size()), &pastEnd);
+  const int i =
+      MatchTables::CosmeticIndex(PrefKeys::ActiveCosmetic.Get(), static_cast<int>(accessoryObjects.size()), &pastEnd);
   if (pastEnd) Debug::LogWarning("Gelen aksuar index eleman sayısını aştı, son aksesuar set edildi.");
   if (i < 0) return;
   for (auto& g : accessoryObjects[static_cast<size_t>(i)].acessoryList)

@@ -19,7 +19,7 @@ class PlayerUpgradedBoost;
 namespace engine {
 class CarController;
 class Rigidbody;
-}
+}  // namespace engine
 
 // The player's car in the boss level (the boss car): gas while the screen is held, the tap timer
 // every 10 s (both cars frozen, the gauge decides who gets a short boost), the boosts, the strength
@@ -37,8 +37,8 @@ class BossTractionSystem : public engine::Component {
   engine::Ref<engine::CustomInputManager> thisInputManager;
   std::vector<engine::Ref<engine::GameObject>> smokeFXS;
   std::vector<engine::Ref<PlayerUpgradedBoost>> engineUpgradeObjects;
-  std::vector<engine::Ref<engine::GameObject>> spoilerObjects, hoodObjects, doorObjects, frontBumperObjects, hornObjects,
-      roofLightObjects;
+  std::vector<engine::Ref<engine::GameObject>> spoilerObjects, hoodObjects, doorObjects, frontBumperObjects,
+      hornObjects, roofLightObjects;
   std::vector<WheelAccessory> accessoryObjects;
   engine::Ref<ObjectTracker> systemCam;
   engine::Ref<engine::GameObject> holderFollower;

@@ -20,11 +20,16 @@ ChestRules::Setup ChestRules::SetupFor(int remoteDifficulty, int rocks) {
 int ChestRules::VariantForTheme(int activeTheme) {
   switch (activeTheme) {
     case 0:
-    case 2: return 0;
-    case 1: return 1;
-    case 3: return 2;
-    case 4: return 3;
-    default: return -1;
+    case 2:
+      return 0;
+    case 1:
+      return 1;
+    case 3:
+      return 2;
+    case 4:
+      return 3;
+    default:
+      return -1;
   }
 }
 

@@ -5,18 +5,18 @@
 // checked on its own. ChestSystem, the player's car and the game manager gather the inputs.
 class ChestRules {
  public:
-  static constexpr int kRocks = 2;                 // rocks that hold the chest
-  static constexpr float kPullDistance = 9.f;      // a pull cracks the rocks at this distance or more
-  static constexpr float kRearmDistance = 8.f;     // the next pull is armed once back within this
-  static constexpr float kStopDistance = 5.5f;     // the car stops rolling back here while the chest is held
-  static constexpr float kPullHelp = 280.f;        // forward help while rolling back, over the distance
+  static constexpr int kRocks = 2;              // rocks that hold the chest
+  static constexpr float kPullDistance = 9.f;   // a pull cracks the rocks at this distance or more
+  static constexpr float kRearmDistance = 8.f;  // the next pull is armed once back within this
+  static constexpr float kStopDistance = 5.5f;  // the car stops rolling back here while the chest is held
+  static constexpr float kPullHelp = 280.f;     // forward help while rolling back, over the distance
 
   // How the chest starts out.
   struct Setup {
-    int difficulty = 1;              // pulls until the chest is free
-    int rocksOffAtStart = 0;         // rocks switched off before the first pull (from the front of the list)
-    float releaseMultiplier = 0.27f; // how far each pull lifts the chest
-    float raise = 0.f;               // how far the chest is raised at the start
+    int difficulty = 1;               // pulls until the chest is free
+    int rocksOffAtStart = 0;          // rocks switched off before the first pull (from the front of the list)
+    float releaseMultiplier = 0.27f;  // how far each pull lifts the chest
+    float raise = 0.f;                // how far the chest is raised at the start
   };
   // "Chest_Difficulty": 0 (and anything below) counts as 1, and a level never asks for more pulls
   // than it has rocks to crack plus the release.
@@ -32,9 +32,9 @@ class ChestRules {
     bool isReleased = false;
   };
   struct PulseResult {
-    bool acted = false;        // false: the pull changed nothing
-    int removeObstacle = -1;   // slot of the (shifted) rock list to switch off, -1 none
-    bool released = false;     // this pull freed the chest
+    bool acted = false;       // false: the pull changed nothing
+    int removeObstacle = -1;  // slot of the (shifted) rock list to switch off, -1 none
+    bool released = false;    // this pull freed the chest
   };
   static PulseResult Pulse(PulseState& s);
 

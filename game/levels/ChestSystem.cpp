@@ -82,10 +82,12 @@ void ChestSystem::SetPulse() {
     StartFinishSequence();
   } else {
     if (resetInvoke_) CancelInvoke(resetInvoke_);
-    resetInvoke_ = Invoke([this] {
-      resetInvoke_ = 0;
-      ResetSettings();
-    }, 1.5f);
+    resetInvoke_ = Invoke(
+        [this] {
+          resetInvoke_ = 0;
+          ResetSettings();
+        },
+        1.5f);
   }
 }
 

@@ -7,19 +7,19 @@
 
 namespace {
 constexpr std::array<std::pair<const char*, int>, 14> kLayers{{{"Default", MatchLayers::Default},
-                                                              {"Ground", MatchLayers::Ground},
-                                                              {"Cars", MatchLayers::Cars},
-                                                              {"Player_Pulled", MatchLayers::Player_Pulled},
-                                                              {"AI_Pulled", MatchLayers::AI_Pulled},
-                                                              {"Finish", MatchLayers::Finish},
-                                                              {"NoTear", MatchLayers::NoTear},
-                                                              {"BonusLine", MatchLayers::BonusLine},
-                                                              {"Chest", MatchLayers::Chest},
-                                                              {"TapTimer", MatchLayers::TapTimer},
-                                                              {"Hazard", MatchLayers::Hazard},
-                                                              {"Loads", MatchLayers::Loads},
-                                                              {"FinishArea", MatchLayers::FinishArea},
-                                                              {"Water", 4}}};
+                                                               {"Ground", MatchLayers::Ground},
+                                                               {"Cars", MatchLayers::Cars},
+                                                               {"Player_Pulled", MatchLayers::Player_Pulled},
+                                                               {"AI_Pulled", MatchLayers::AI_Pulled},
+                                                               {"Finish", MatchLayers::Finish},
+                                                               {"NoTear", MatchLayers::NoTear},
+                                                               {"BonusLine", MatchLayers::BonusLine},
+                                                               {"Chest", MatchLayers::Chest},
+                                                               {"TapTimer", MatchLayers::TapTimer},
+                                                               {"Hazard", MatchLayers::Hazard},
+                                                               {"Loads", MatchLayers::Loads},
+                                                               {"FinishArea", MatchLayers::FinishArea},
+                                                               {"Water", 4}}};
 }  // namespace
 
 int MatchLayers::NameToLayer(const std::string& name) {

@@ -71,7 +71,8 @@ std::vector<int> MatchLists::ParseInts(const std::string& text, char sep) {
   for (auto& item : Split(text, sep)) {
     int v = 0;
     if (ToInt(item, v)) out.push_back(v);
-    else if (!Trim(item).empty()) engine::Debug::LogDataSafety("list item is no integer: '" + item + "' in '" + text + "'");
+    else if (!Trim(item).empty())
+      engine::Debug::LogDataSafety("list item is no integer: '" + item + "' in '" + text + "'");
   }
   return out;
 }
@@ -85,7 +86,8 @@ std::vector<float> MatchLists::ParseFloats(const std::string& text, char sep) {
     if (r == FloatText::Number) out.push_back(v);
     else if (r == FloatText::NotFinite)
       engine::Debug::LogDataSafety("list item is not a finite number: '" + item + "' in '" + text + "'; dropped");
-    else if (!Trim(item).empty()) engine::Debug::LogDataSafety("list item is no number: '" + item + "' in '" + text + "'");
+    else if (!Trim(item).empty())
+      engine::Debug::LogDataSafety("list item is no number: '" + item + "' in '" + text + "'");
   }
   return out;
 }

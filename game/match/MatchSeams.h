@@ -15,7 +15,7 @@ inline constexpr int kDefaultMaxUpgradeLevel = 30;
 
 template <class T = UpgradeSystem>
 int MaxUpgradeLevel() {
-  if constexpr (requires(T* u) { u->maxUpgradeLevel; }) {
+  if constexpr (requires(T * u) { u->maxUpgradeLevel; }) {
     if (T::instance) return T::instance->maxUpgradeLevel;
   }
   return kDefaultMaxUpgradeLevel;
@@ -23,7 +23,7 @@ int MaxUpgradeLevel() {
 
 template <class T = ThemeController>
 int ActiveEnvironment() {
-  if constexpr (requires(T* t) { t->activeEnvironment; }) {
+  if constexpr (requires(T * t) { t->activeEnvironment; }) {
     if (T::Instance) return T::Instance->activeEnvironment;
   }
   return 0;
@@ -31,7 +31,7 @@ int ActiveEnvironment() {
 
 template <class T = ThemeController>
 int ActiveTheme() {
-  if constexpr (requires(T* t) { t->activeTheme; }) {
+  if constexpr (requires(T * t) { t->activeTheme; }) {
     if (T::Instance) return T::Instance->activeTheme;
   }
   return 0;
@@ -39,7 +39,7 @@ int ActiveTheme() {
 
 template <class T = ThemeController>
 void HideStartGirl() {
-  if constexpr (requires(T* t) { t->startGirl->SetActive(false); }) {
+  if constexpr (requires(T * t) { t->startGirl->SetActive(false); }) {
     if (T::Instance && T::Instance->startGirl) T::Instance->startGirl->SetActive(false);
   }
 }
@@ -47,7 +47,7 @@ void HideStartGirl() {
 // The periodic race feedback of the result screens; false when the screen cannot take it yet.
 template <class T = UIManager>
 bool GiveFeedBackOnRace(bool playerAhead, bool almostThere) {
-  if constexpr (requires(T* u) {
+  if constexpr (requires(T * u) {
                   u->isAlmostThere = true;
                   u->GiveFeedBackOnRace(true);
                 }) {

@@ -87,8 +87,7 @@ void TractionFightManager::Start() {
     isWreckingBallLevel = SpecialLevelController::instance->isSpecial_0;
     isGateSharedLevel = SpecialLevelController::instance->isSpecial_1;
   }
-  if (isChestLevel)
-    Physics::Ropes().substeps = 10;
+  if (isChestLevel) Physics::Ropes().substeps = 10;
   if (CustomGameEventsManager::Instance && CustomGameEventsManager::Instance->CheckEvents()) return;
   if (PrefKeys::VDay.Get() == 1) SetValentinesDay();
   else SetTractionSystem();
@@ -125,7 +124,8 @@ void TractionFightManager::SetTractionSystem() {
   int templateIndex = c;
   if (!customCar) {
     if (c >= 0 && c < static_cast<int>(_carSortArray.size())) templateIndex = _carSortArray[static_cast<size_t>(c)];
-    else if (!_carSortArray.empty()) Debug::LogWarning("car_unlock_sort has no entry " + std::to_string(c) + "; using car " + std::to_string(c));
+    else if (!_carSortArray.empty())
+      Debug::LogWarning("car_unlock_sort has no entry " + std::to_string(c) + "; using car " + std::to_string(c));
   }
   if (templateIndex < 0 || templateIndex >= static_cast<int>(allPlayerTractionCars.size())) {
     if (!allPlayerTractionCars.empty())
@@ -173,13 +173,15 @@ void TractionFightManager::SetTractionSystem() {
       if (l) l->gameObject()->SetActive(false);
     Show(playerChestLink, true);
     Show(AIPulledRB, false);
-    if (activePlayerTractionSystem && activePlayerTractionSystem->carRB) activePlayerTractionSystem->carRB->SetConstraints(114);
+    if (activePlayerTractionSystem && activePlayerTractionSystem->carRB)
+      activePlayerTractionSystem->carRB->SetConstraints(114);
   } else if (!runner) {
     if (AI_ConPoint) AI_ConPoint->gameObject()->SetActive(true);
     Show(chestTheme, false);
     if (n > 0) {
       if (a < 0 || a >= n) {
-        Debug::LogWarning("no AI car template " + std::to_string(a) + "; using " + std::to_string(std::clamp(a, 0, n - 1)));
+        Debug::LogWarning("no AI car template " + std::to_string(a) + "; using " +
+                          std::to_string(std::clamp(a, 0, n - 1)));
         a = std::clamp(a, 0, n - 1);
       }
       spawnedAICar = Instantiate(allAITractionCars[static_cast<size_t>(a)], parent);
@@ -191,7 +193,8 @@ void TractionFightManager::SetTractionSystem() {
   // 9: first level.
   if (ActiveLevel() == 0 && !runner) {
     if (tutFingerAnimator) tutFingerAnimator->gameObject()->SetActive(true);
-    if (finishObj && finishFirstLevelTr) finishObj->transform()->SetPosition(finishFirstLevelTr->transform()->position());
+    if (finishObj && finishFirstLevelTr)
+      finishObj->transform()->SetPosition(finishFirstLevelTr->transform()->position());
   } else if (tutFingerAnimator) {
     tutFingerAnimator->gameObject()->SetActive(false);
   }
@@ -301,7 +304,9 @@ void TractionFightManager::CalculateFollowingTargetOffset(int activeCar) {
   // The runner steering target comes with the runner mode; the offset is read here for it.
   const RemoteConfigManager* rc = Rc();
   auto offsets = MatchLists::ParseInts(rc ? rc->vehicleTargetDistanceArray : "");
-  const int idx = activeCar >= 0 && activeCar < static_cast<int>(_carSortArray.size()) ? _carSortArray[static_cast<size_t>(activeCar)] : activeCar;
+  const int idx = activeCar >= 0 && activeCar < static_cast<int>(_carSortArray.size())
+                      ? _carSortArray[static_cast<size_t>(activeCar)]
+                      : activeCar;
   (void)MatchLists::At(offsets, idx, 0);
 }
 
@@ -462,7 +467,8 @@ void TractionFightManager::OnPassFinishFromChest(CollidableObject* co) {
   FreezeAfter(1.f);
   if (finishPassedByPlayer) finishPassedByPlayer->OnChallengeFinished();
   if (playerPulledRB && playerPulledRB->transform()->childCount() > 0)
-    if (auto* c = playerPulledRB->transform()->GetChild(0)->gameObject()->GetComponent<Collider>()) c->SetEnabled(false);
+    if (auto* c = playerPulledRB->transform()->GetChild(0)->gameObject()->GetComponent<Collider>())
+      c->SetEnabled(false);
   // The chest's finish animation (chest level) leads to the result from here.
   if (ChestSystem::Instance) ChestSystem::Instance->SetFinishAnimation();
 }
@@ -484,7 +490,8 @@ void TractionFightManager::EnableBonusSystemOnFinishLine() {
   for (auto& l : allPlayerLinks)
     if (l)
       if (ChainRope* r = l->rope()) r->SetTearingEnabled(false);
-  if (tutFingerAnimator && tutFingerAnimator->gameObject()->activeSelf()) tutFingerAnimator->gameObject()->SetActive(false);
+  if (tutFingerAnimator && tutFingerAnimator->gameObject()->activeSelf())
+    tutFingerAnimator->gameObject()->SetActive(false);
   TractionSystemController* p = activePlayerTractionSystem.get();
   if (p && p->playerBonusController) {
     if (tapTutorialText) tapTutorialText->SetActive(false);  // the meter says what to do now
@@ -539,7 +546,8 @@ void TractionFightManager::LevelCompletedAfterBonus() {
   FreezeAfter(2.5f);
   if (finishPassedByPlayer) finishPassedByPlayer->OnChallengeFinished();
   if (playerPulledRB && playerPulledRB->transform()->childCount() > 0)
-    if (auto* c = playerPulledRB->transform()->GetChild(0)->gameObject()->GetComponent<Collider>()) c->SetEnabled(false);
+    if (auto* c = playerPulledRB->transform()->GetChild(0)->gameObject()->GetComponent<Collider>())
+      c->SetEnabled(false);
   if (GameManager::Instance) GameManager::Instance->FinishGame();
 }
 
@@ -589,8 +597,10 @@ void TractionFightManager::SetSystemAsKinematic(bool on) {
   if (DesignIndex() != 0) return;
   if (_playerPulledRB) _playerPulledRB->SetKinematic(on);
   if (_AIPulledRB) _AIPulledRB->SetKinematic(on);
-  if (activePlayerTractionSystem && activePlayerTractionSystem->carRB) activePlayerTractionSystem->carRB->SetKinematic(on);
-  if (activeAITractionSystem && activeAITractionSystem->AIRigidBody) activeAITractionSystem->AIRigidBody->SetKinematic(on);
+  if (activePlayerTractionSystem && activePlayerTractionSystem->carRB)
+    activePlayerTractionSystem->carRB->SetKinematic(on);
+  if (activeAITractionSystem && activeAITractionSystem->AIRigidBody)
+    activeAITractionSystem->AIRigidBody->SetKinematic(on);
 }
 
 // ---- toy-car level end ----
@@ -607,7 +617,7 @@ void TractionFightManager::PrepareToyLevelEnd() {
 namespace {
 template <class T = ToyCarLevelEndManager>
 bool SpawnToyCarOn(const Vector3& p) {
-  if constexpr (requires(T* m) { m->SpawnToyCar(p); }) {
+  if constexpr (requires(T * m) { m->SpawnToyCar(p); }) {
     if (T::Instance) {
       T::Instance->SpawnToyCar(p);
       return true;

@@ -14,13 +14,33 @@ class ChainAttachment;
 class ChainRope;
 class CollidableObject;
 class FinishLine;
-namespace engine { class Rigidbody; }
+namespace engine {
+class Rigidbody;
+}
 class ObjectTracker;
 class TractionSystemController;
 
 enum class AllTractionCars {
-  T100 = 0, JEEP, BUGGY, MUSCLERANGER, COUPE, DODGECHARGER, HAMMER_HG, OFFROAD_CAR, BENTLEY, TOGG,
-  RANGEROVER, MERCEDESJEEP, FORDRANGER, SAND_RACER, REAL_CAR, JEEP_DAKAR, CYBERTRUCK, HAMMER, HAMMER_ZRT, SCHOOL_BUS
+  T100 = 0,
+  JEEP,
+  BUGGY,
+  MUSCLERANGER,
+  COUPE,
+  DODGECHARGER,
+  HAMMER_HG,
+  OFFROAD_CAR,
+  BENTLEY,
+  TOGG,
+  RANGEROVER,
+  MERCEDESJEEP,
+  FORDRANGER,
+  SAND_RACER,
+  REAL_CAR,
+  JEEP_DAKAR,
+  CYBERTRUCK,
+  HAMMER,
+  HAMMER_ZRT,
+  SCHOOL_BUS
 };
 
 // The tug-of-war match of one level: creates the two cars and their loads, connects the chains,

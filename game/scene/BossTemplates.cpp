@@ -43,7 +43,8 @@ namespace {
 
 constexpr float kCarZ = 7.5f;
 
-GameObject* Make(const std::string& name, GameObject* parent, const Vector3& pos = {}, bool active = true, int layer = -1) {
+GameObject* Make(const std::string& name, GameObject* parent, const Vector3& pos = {}, bool active = true,
+                 int layer = -1) {
   GameObject* g = GameObject::Create(name, parent ? parent->transform() : nullptr);
   g->transform()->SetLocalPosition(pos);
   if (layer >= 0) g->SetLayer(layer);
@@ -52,7 +53,9 @@ GameObject* Make(const std::string& name, GameObject* parent, const Vector3& pos
   return g;
 }
 
-float Num(const json& j, const char* k, float def) { return j.contains(k) && j[k].is_number() ? j[k].get<float>() : def; }
+float Num(const json& j, const char* k, float def) {
+  return j.contains(k) && j[k].is_number() ? j[k].get<float>() : def;
+}
 Color C(int r, int g, int b) { return Color::FromRGBA8(r, g, b); }
 
 json BuiltIn() {
@@ -102,7 +105,8 @@ GameObject* BossBody(Transform* parent, const json& c, bool player, CollidableOb
   BoxCollider::Add(Make("hull", car, {0.f, 0.25f, 0.f}), {wid, hei * 0.6f, len}, {});
   const char* wheelNames[4] = {"wheelFL", "wheelFR", "wheelRL", "wheelRR"};
   const float wx[4] = {-1, 1, -1, 1}, wz[4] = {1, 1, -1, -1};
-  for (int i = 0; i < 4; ++i) v->wheelObjects.emplace_back(Make(wheelNames[i], car, {wx[i] * wid * 0.45f, -0.3f, wz[i] * len * 0.33f}));
+  for (int i = 0; i < 4; ++i)
+    v->wheelObjects.emplace_back(Make(wheelNames[i], car, {wx[i] * wid * 0.45f, -0.3f, wz[i] * len * 0.33f}));
   GameObject* back = Make("pickUpBackPart", car, {0.f, 0.f, -len * 0.5f});
   Make("backPiece", back, {0.f, 0.2f, -0.2f}, false);
   GameObject* con = Make(player ? "playerConPoint" : "AI_ConPoint", back, {0.f, 0.f, -0.15f});
@@ -129,10 +133,12 @@ GameObject* TapTimerGauge(GameObject* car, BossTractionSystem* boss) {
   GameObject* dial = VisualKit::Node(gauge, "dial");
   // The needle's 0 points left along the dial; turning negative sweeps it over the top to the right.
   const float base = 90.f + (a.minCursorRota - a.maxCursorRota) * 0.5f;
-  VisualKit::Part(dial, "plate", Shape::Cylinder, {0, 0, 0.08f}, {2.8f, 0.04f, 2.8f}, VisualKit::Mat(C(28, 30, 44), 0.2f, true), {90, 0, 0}, false);
+  VisualKit::Part(dial, "plate", Shape::Cylinder, {0, 0, 0.08f}, {2.8f, 0.04f, 2.8f},
+                  VisualKit::Mat(C(28, 30, 44), 0.2f, true), {90, 0, 0}, false);
   for (float r = a.minCursorRota; r >= a.maxCursorRota - 0.01f; r -= 4.f) {
     const BossRules::Zone z = BossRules::ZoneAt(r, a);
-    const Color c = z == BossRules::Zone::Green ? C(70, 230, 90) : (z == BossRules::Zone::Yellow ? C(250, 215, 50) : C(235, 75, 45));
+    const Color c = z == BossRules::Zone::Green ? C(70, 230, 90)
+                                                : (z == BossRules::Zone::Yellow ? C(250, 215, 50) : C(235, 75, 45));
     const float deg = base + r;
     const Vector3 pos = Quaternion::Euler(0.f, 0.f, deg) * Vector3(0.f, 1.f, 0.f);
     VisualKit::Part(dial, "zone", Shape::Box, pos, {0.2f, 0.36f, 0.04f}, VisualKit::Glow(c), {0, 0, deg}, false);
@@ -140,8 +146,10 @@ GameObject* TapTimerGauge(GameObject* car, BossTractionSystem* boss) {
   GameObject* pivot = Make("needlePivot", gauge);
   pivot->transform()->SetLocalRotation(Quaternion::Euler(0.f, 0.f, base));
   GameObject* cursor = Make("cursor", pivot);
-  VisualKit::Part(cursor, "hand", Shape::Box, {0, 0.48f, -0.06f}, {0.1f, 0.96f, 0.04f}, VisualKit::Glow(C(255, 255, 255)), {}, false);
-  VisualKit::Part(cursor, "hub", Shape::Cylinder, {0, 0, -0.08f}, {0.3f, 0.04f, 0.3f}, VisualKit::Glow(C(240, 40, 40)), {90, 0, 0}, false);
+  VisualKit::Part(cursor, "hand", Shape::Box, {0, 0.48f, -0.06f}, {0.1f, 0.96f, 0.04f},
+                  VisualKit::Glow(C(255, 255, 255)), {}, false);
+  VisualKit::Part(cursor, "hub", Shape::Cylinder, {0, 0, -0.08f}, {0.3f, 0.04f, 0.3f}, VisualKit::Glow(C(240, 40, 40)),
+                  {90, 0, 0}, false);
   tp->cursor = cursor;
   GameObject* label = Make("text", gauge, {0.f, -0.45f, -0.1f});
   auto* t = label->AddComponent<TextMesh>();
@@ -156,9 +164,15 @@ GameObject* TapTimerGauge(GameObject* car, BossTractionSystem* boss) {
   h->color = Color::white();
   h->outline = true;
   Ref<BossTractionSystem> owner(boss);
-  tp->redCursor.Add(tp, [owner] { if (owner) owner->GiveBoost(0.f); });
-  tp->yellowCursor.Add(tp, [owner] { if (owner) owner->GiveBoost(0.5f); });
-  tp->greenCursor.Add(tp, [owner] { if (owner) owner->GiveBoost(1.f); });
+  tp->redCursor.Add(tp, [owner] {
+    if (owner) owner->GiveBoost(0.f);
+  });
+  tp->yellowCursor.Add(tp, [owner] {
+    if (owner) owner->GiveBoost(0.5f);
+  });
+  tp->greenCursor.Add(tp, [owner] {
+    if (owner) owner->GiveBoost(1.f);
+  });
   return w;
 }
 
@@ -202,7 +216,8 @@ GameObject* BuildPlayerBossCar(Transform* parent, const json& c, int index) {
   });
   // The coin pop-up of a perfect tap.
   GameObject* gold = Make("bonusGoldTr", car, {0.f, 3.2f, 0.f});
-  VisualKit::Part(gold, "coin", Shape::Cylinder, {}, {0.8f, 0.12f, 0.8f}, VisualKit::Glow(C(255, 200, 40)), {90, 0, 0}, false);
+  VisualKit::Part(gold, "coin", Shape::Cylinder, {}, {0.8f, 0.12f, 0.8f}, VisualKit::Glow(C(255, 200, 40)), {90, 0, 0},
+                  false);
   auto* plus = Make("amount", gold, {0.f, 0.75f, 0.f})->AddComponent<TextMesh>();
   plus->text = "+" + std::to_string(BossRules::kPerfectTapGolds);
   plus->characterSize = 0.5f;
@@ -269,8 +284,9 @@ GameObject* BuildAIBossCar(Transform* parent, const json& c, int index) {
   detector->triggerEnterEvent.push_back([owner](CollidableObject* co) {
     if (owner) owner->OnPassFinish(co);
   });
-  CarModels::DressBossCar(car, ai->AI_Vehicle.get(), ai->smokeFXS, nullptr, nullptr, c.value("name", std::string("BOSS")), index,
-                          true, Num(c, "length", 5.4f), Num(c, "width", 2.3f), Num(c, "height", 1.7f),
+  CarModels::DressBossCar(car, ai->AI_Vehicle.get(), ai->smokeFXS, nullptr, nullptr,
+                          c.value("name", std::string("BOSS")), index, true, Num(c, "length", 5.4f),
+                          Num(c, "width", 2.3f), Num(c, "height", 1.7f),
                           Num(MatchTemplates::Data(), "wheelRadius", 0.35f));
   return car;
 }
@@ -296,7 +312,8 @@ Template Explosion() {
   return {"Explosion", [](Transform* parent) {
             GameObject* e = GameObject::Create("Explosion", parent);
             for (ParticlePreset p : {ParticlePreset::Smoke, ParticlePreset::Sparkles}) {
-              auto* ps = VisualKit::Node(e, p == ParticlePreset::Smoke ? "smoke" : "sparks")->AddComponent<ParticleSystem>();
+              auto* ps =
+                  VisualKit::Node(e, p == ParticlePreset::Smoke ? "smoke" : "sparks")->AddComponent<ParticleSystem>();
               ps->ApplyPreset(p);
               ps->looping = false;
               ps->rateOverTime = 0.f;
@@ -313,8 +330,8 @@ const json& BossTemplates::Data() {
     const auto file = RemoteConfigManager::DataDir() / "boss.json";
     std::ifstream in(file);
     json j = in ? json::parse(in, nullptr, false, true) : json();
-    if (!j.is_object() || !j.contains("player") || !j["player"].is_array() || j["player"].empty() || !j.contains("ai") ||
-        !j["ai"].is_array() || j["ai"].empty()) {
+    if (!j.is_object() || !j.contains("player") || !j["player"].is_array() || j["player"].empty() ||
+        !j.contains("ai") || !j["ai"].is_array() || j["ai"].empty()) {
       Debug::LogWarning("boss car templates not found or malformed at " + file.string() + "; using built-in boss cars");
       return BuiltIn();
     }
@@ -378,13 +395,15 @@ void BossTemplates::Build(BossFightManager* m, GameManager* gm) {
   if (gm && gm->bossTracker) m->gameCam = gm->bossTracker;
   GameObject* holder = Make("holderFollower", root, {0.f, 0.02f, 0.f});
   holder->AddComponent<BossHolderFollower>();
-  VisualKit::Part(holder, "mark", Shape::Cylinder, {}, {1.6f, 0.02f, 1.6f}, VisualKit::Glow(C(255, 210, 60)), {}, false);
+  VisualKit::Part(holder, "mark", Shape::Cylinder, {}, {1.6f, 0.02f, 1.6f}, VisualKit::Glow(C(255, 210, 60)), {},
+                  false);
   holder->SetActive(false);
   m->holderFollower = holder;
 
   // The finish lines: the player's (the game manager places it) with its bonus lines and the end
   // of the bonus run, and the opponent's.
-  GameObject* finishLine = gm && gm->bossFinishLine ? gm->bossFinishLine.get() : Make("bossFinishLine", root, {0.f, 0.f, 50.f});
+  GameObject* finishLine =
+      gm && gm->bossFinishLine ? gm->bossFinishLine.get() : Make("bossFinishLine", root, {0.f, 0.f, 50.f});
   GameObject* finish = Make("bossFinish", finishLine, {}, root->activeSelf());
   m->bossTrackObjects.emplace_back(finish);
   if (gm && gm->tractionFinishLine) m->matchTrackObjects.emplace_back(gm->tractionFinishLine);
@@ -393,8 +412,9 @@ void BossTemplates::Build(BossFightManager* m, GameManager* gm) {
   const int multipliers[5] = {2, 3, 4, 5, 10};
   const float spacing = Num(track, "bonusLineSpacing", 5.f);
   for (int i = 0; i < 5; ++i) {
-    GameObject* b = Trigger(Make(std::to_string(multipliers[i]), finish, {0.f, 0.f, spacing * static_cast<float>(i + 1)}),
-                            MatchLayers::BonusLine);
+    GameObject* b =
+        Trigger(Make(std::to_string(multipliers[i]), finish, {0.f, 0.f, spacing * static_cast<float>(i + 1)}),
+                MatchLayers::BonusLine);
     Make("passed", b, {}, false);
     RoadVisuals::DressBonusLine(b, multipliers[i]);
   }
@@ -408,9 +428,11 @@ void BossTemplates::Build(BossFightManager* m, GameManager* gm) {
   int gate = 0;
   for (const json& z : track.value("tapTimerZ", json::array({24, 40}))) {
     if (!z.is_number()) continue;
-    GameObject* g = Trigger(Make("TapTimer[" + std::to_string(gate++) + "]", root, {0.f, 0.f, z.get<float>()}), MatchLayers::TapTimer);
+    GameObject* g = Trigger(Make("TapTimer[" + std::to_string(gate++) + "]", root, {0.f, 0.f, z.get<float>()}),
+                            MatchLayers::TapTimer);
     for (float x = -3.f; x <= 3.01f; x += 1.5f)
-      VisualKit::Part(g, "mark", Shape::Box, {x, 0.03f, 0.f}, {1.f, 0.02f, 0.4f}, VisualKit::Glow(C(60, 200, 255)), {}, false);
+      VisualKit::Part(g, "mark", Shape::Box, {x, 0.03f, 0.f}, {1.f, 0.02f, 0.4f}, VisualKit::Glow(C(60, 200, 255)), {},
+                      false);
   }
 
   // The first boss level's finish distance (the remote value overrides it), and the later ones'.
@@ -477,7 +499,8 @@ void BossTemplates::Report(json& j) {
     b["bonusMultiplier"] = p->bonusMultiplierOnLevelEnd;
     b["z"] = p->transform()->position().z;
     if (p->playerTapTimer)
-      if (const TimePower* g = p->playerTapTimer->GetComponentInChildren<TimePower>(true)) b["gaugeAngle"] = g->NeedleAngle();
+      if (const TimePower* g = p->playerTapTimer->GetComponentInChildren<TimePower>(true))
+        b["gaugeAngle"] = g->NeedleAngle();
   }
   if (const AI_TractionSystem* ai = m->activeAI.get()) {
     if (const CarController* v = ai->vehicle()) b["opponentTorque"] = v->maxEngineTorque;

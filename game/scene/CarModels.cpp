@@ -72,11 +72,12 @@ class Body {
   // A cabin: glass block with a painted roof slab; returns the roof top.
   float Cabin(float y0, float h, float z, float len, float w, bool slopedFront = false) {
     Glass("cabinGlass", {0, y0 + h * 0.5f, z}, {w, h, len});
-    if (slopedFront) P("windshield", Shape::Wedge, {0, y0 + h * 0.5f, z + len * 0.5f + h * 0.35f}, {w, h, h * 0.7f}, GlassMat(), {0, 180, 0});
+    if (slopedFront)
+      P("windshield", Shape::Wedge, {0, y0 + h * 0.5f, z + len * 0.5f + h * 0.35f}, {w, h, h * 0.7f}, GlassMat(),
+        {0, 180, 0});
     Paintwork("roof", Shape::RoundedBox, {0, y0 + h + 0.05f, z}, {w + 0.06f, 0.12f, len + 0.08f});
     // Pillars keep the glass from reading as one dark block.
-    for (float sx : {-1.f, 1.f})
-      Paintwork("pillar", Shape::Box, {sx * (w * 0.5f), y0 + h * 0.5f, z}, {0.06f, h, 0.1f});
+    for (float sx : {-1.f, 1.f}) Paintwork("pillar", Shape::Box, {sx * (w * 0.5f), y0 + h * 0.5f, z}, {0.06f, h, 0.1f});
     return y0 + h + 0.11f;
   }
   void Lights(float y, float frontZ, float rearZ, float spread) {
@@ -85,7 +86,9 @@ class Body {
       P("taillight", Shape::Box, {sx * spread, y, rearZ}, {0.26f, 0.12f, 0.06f}, VisualKit::Glow(kTaillight));
     }
   }
-  void Grille(float y, float z, float w, float h) { P("grille", Shape::Box, {0, y, z}, {w, h, 0.05f}, VisualKit::Mat(kTrim)); }
+  void Grille(float y, float z, float w, float h) {
+    P("grille", Shape::Box, {0, y, z}, {w, h, 0.05f}, VisualKit::Mat(kTrim));
+  }
 
   GameObject* root_;
   float gy_;
@@ -115,7 +118,8 @@ void BuildBody(Body& b, CarModels::Kind kind) {
       b.P("stack", Shape::Cylinder, {W * 0.14f, 1.45f, L * 0.36f}, {0.11f, 0.9f, 0.11f}, VisualKit::Mat(kTrim));
       b.P("stackCap", Shape::Cylinder, {W * 0.14f, 1.92f, L * 0.36f}, {0.14f, 0.05f, 0.14f}, VisualKit::Mat(kChrome));
       b.Lights(0.9f, L * 0.49f, -L * 0.45f, W * 0.16f);
-      a = {1.15f, L * 0.22f, L * 0.4f, top, -L * 0.3f, 1.1f, W * 0.7f, -L * 0.45f, 1.2f, L * 0.5f, 0.45f, W * 0.36f, 0.85f, L * 0.15f};
+      a = {1.15f,      L * 0.22f, L * 0.4f, top,   -L * 0.3f, 1.1f,  W * 0.7f,
+           -L * 0.45f, 1.2f,      L * 0.5f, 0.45f, W * 0.36f, 0.85f, L * 0.15f};
       break;
     }
     case K::Jeep:
@@ -130,21 +134,37 @@ void BuildBody(Body& b, CarModels::Kind kind) {
       b.Accent("sill", Shape::Box, {0, low + 0.06f, 0}, {W + 0.04f, 0.14f, L * 0.7f});
       const float cabLen = jeep ? L * 0.58f : L * 0.62f;
       const float cabZ = jeep ? -L * 0.12f : -L * 0.1f;
-      const float top = b.Cabin(bodyTop, jeep ? 0.62f : 0.55f, cabZ, cabLen, W * 0.9f, kind == K::Crossover || kind == K::Suv);
+      const float top =
+          b.Cabin(bodyTop, jeep ? 0.62f : 0.55f, cabZ, cabLen, W * 0.9f, kind == K::Crossover || kind == K::Suv);
       b.Grille(bodyTop - 0.25f, L * 0.5f, W * 0.55f, 0.28f);
       b.Lights(bodyTop - 0.2f, L * 0.5f, -L * 0.5f, W * 0.36f);
       if (jeep) {
-        b.P("spare", Shape::Cylinder, {0, 0.95f, -L * 0.5f - 0.1f}, {0.7f, 0.22f, 0.7f}, VisualKit::Mat(kTire), {90, 0, 0});
-        b.P("spareHub", Shape::Cylinder, {0, 0.95f, -L * 0.5f - 0.2f}, {0.32f, 0.05f, 0.32f}, VisualKit::Mat(kRim), {90, 0, 0});
+        b.P("spare", Shape::Cylinder, {0, 0.95f, -L * 0.5f - 0.1f}, {0.7f, 0.22f, 0.7f}, VisualKit::Mat(kTire),
+            {90, 0, 0});
+        b.P("spareHub", Shape::Cylinder, {0, 0.95f, -L * 0.5f - 0.2f}, {0.32f, 0.05f, 0.32f}, VisualKit::Mat(kRim),
+            {90, 0, 0});
         b.P("rackL", Shape::Box, {-W * 0.38f, top + 0.06f, cabZ}, {0.06f, 0.08f, cabLen * 0.9f}, VisualKit::Mat(kTrim));
         b.P("rackR", Shape::Box, {W * 0.38f, top + 0.06f, cabZ}, {0.06f, 0.08f, cabLen * 0.9f}, VisualKit::Mat(kTrim));
       }
       if (kind == K::Rally) {
         b.Accent("stripe", Shape::Box, {0, bodyTop + 0.005f, L * 0.3f}, {W * 0.3f, 0.02f, L * 0.4f});
-        b.Accent("doorNumber", Shape::Cylinder, {W * 0.5f + 0.01f, 0.85f, -L * 0.05f}, {0.45f, 0.02f, 0.45f}, {0, 0, 90});
+        b.Accent("doorNumber", Shape::Cylinder, {W * 0.5f + 0.01f, 0.85f, -L * 0.05f}, {0.45f, 0.02f, 0.45f},
+                 {0, 0, 90});
       }
-      a = {bodyTop, L * 0.33f, L * 0.32f, top, cabZ, cabLen, W * 0.9f, -L * 0.5f, bodyTop, L * 0.5f, low + 0.1f, W * 0.5f,
-           (bodyTop + low) * 0.5f, -L * 0.05f};
+      a = {bodyTop,
+           L * 0.33f,
+           L * 0.32f,
+           top,
+           cabZ,
+           cabLen,
+           W * 0.9f,
+           -L * 0.5f,
+           bodyTop,
+           L * 0.5f,
+           low + 0.1f,
+           W * 0.5f,
+           (bodyTop + low) * 0.5f,
+           -L * 0.05f};
       break;
     }
     case K::Buggy: {
@@ -156,13 +176,14 @@ void BuildBody(Body& b, CarModels::Kind kind) {
       for (float sx : {-1.f, 1.f}) {
         b.P("cageFront", Shape::Cylinder, {sx * W * 0.34f, 1.25f, L * 0.12f}, {0.07f, 0.95f, 0.07f}, cage, {-18, 0, 0});
         b.P("cageRear", Shape::Cylinder, {sx * W * 0.34f, 1.25f, -L * 0.2f}, {0.07f, 0.95f, 0.07f}, cage);
-        b.P("cageTop", Shape::Cylinder, {sx * W * 0.34f, 1.72f, -L * 0.03f}, {0.07f, L * 0.36f, 0.07f}, cage, {90, 0, 0});
+        b.P("cageTop", Shape::Cylinder, {sx * W * 0.34f, 1.72f, -L * 0.03f}, {0.07f, L * 0.36f, 0.07f}, cage,
+            {90, 0, 0});
       }
       b.P("cageCross", Shape::Cylinder, {0, 1.72f, -L * 0.2f}, {0.07f, W * 0.68f, 0.07f}, cage, {0, 0, 90});
       b.P("engine", Shape::Box, {0, 0.85f, -L * 0.38f}, {W * 0.45f, 0.4f, 0.5f}, VisualKit::Mat(C(90, 90, 95), 0.6f));
       b.Lights(0.8f, L * 0.48f, -L * 0.45f, W * 0.25f);
-      a = {0.88f, L * 0.3f, L * 0.25f, 1.78f, -L * 0.03f, L * 0.36f, W * 0.7f, -L * 0.45f, 1.1f, L * 0.48f, 0.55f, W * 0.4f,
-           0.62f, 0.1f};
+      a = {0.88f,      L * 0.3f, L * 0.25f, 1.78f, -L * 0.03f, L * 0.36f, W * 0.7f,
+           -L * 0.45f, 1.1f,     L * 0.48f, 0.55f, W * 0.4f,   0.62f,     0.1f};
       break;
     }
     case K::Muscle:
@@ -187,11 +208,25 @@ void BuildBody(Body& b, CarModels::Kind kind) {
       }
       if (kind == K::Sports) b.Accent("lip", Shape::Box, {0, bottom + 0.02f, L * 0.48f}, {W, 0.05f, 0.25f});
       if (kind == K::Luxury) {
-        b.P("ornament", Shape::Box, {0, bodyTop + 0.08f, L * 0.47f}, {0.05f, 0.14f, 0.08f}, VisualKit::Mat(kChrome, 0.9f));
-        b.P("chromeLine", Shape::Box, {0, bodyTop - 0.1f, 0}, {W + 0.02f, 0.04f, L * 0.9f}, VisualKit::Mat(kChrome, 0.9f));
+        b.P("ornament", Shape::Box, {0, bodyTop + 0.08f, L * 0.47f}, {0.05f, 0.14f, 0.08f},
+            VisualKit::Mat(kChrome, 0.9f));
+        b.P("chromeLine", Shape::Box, {0, bodyTop - 0.1f, 0}, {W + 0.02f, 0.04f, L * 0.9f},
+            VisualKit::Mat(kChrome, 0.9f));
       }
-      a = {bodyTop, L * 0.3f, L * 0.3f, top, cabZ, cabLen, W * 0.82f, -L * 0.5f, bodyTop, L * 0.5f, bottom + 0.1f, W * 0.5f,
-           (bodyTop + bottom) * 0.5f, cabZ};
+      a = {bodyTop,
+           L * 0.3f,
+           L * 0.3f,
+           top,
+           cabZ,
+           cabLen,
+           W * 0.82f,
+           -L * 0.5f,
+           bodyTop,
+           L * 0.5f,
+           bottom + 0.1f,
+           W * 0.5f,
+           (bodyTop + bottom) * 0.5f,
+           cabZ};
       break;
     }
     case K::Hummer:
@@ -210,10 +245,10 @@ void BuildBody(Body& b, CarModels::Kind kind) {
       if (kind == K::Monster)
         for (float sx : {-1.f, 1.f})
           for (float sz : {-1.f, 1.f})
-            b.P("strut", Shape::Cylinder, {sx * W * 0.3f, 0.6f, sz * L * 0.33f}, {0.14f, 0.8f, 0.14f}, VisualKit::Mat(C(230, 200, 40), 0.6f),
-                {0, 0, sx * 25.f});
-      a = {bodyTop, L * 0.32f, L * 0.3f, bodyTop + 0.74f, -L * 0.1f, L * 0.52f, W, -L * 0.5f, bodyTop, L * 0.5f, bottom + 0.1f,
-           W * 0.52f, (bodyTop + bottom) * 0.5f, -L * 0.05f};
+            b.P("strut", Shape::Cylinder, {sx * W * 0.3f, 0.6f, sz * L * 0.33f}, {0.14f, 0.8f, 0.14f},
+                VisualKit::Mat(C(230, 200, 40), 0.6f), {0, 0, sx * 25.f});
+      a = {bodyTop,  L * 0.32f,     L * 0.3f,  bodyTop + 0.74f,           -L * 0.1f, L * 0.52f, W, -L * 0.5f, bodyTop,
+           L * 0.5f, bottom + 0.1f, W * 0.52f, (bodyTop + bottom) * 0.5f, -L * 0.05f};
       break;
     }
     case K::Pickup:
@@ -223,22 +258,39 @@ void BuildBody(Body& b, CarModels::Kind kind) {
       float top;
       if (kind == K::Wedge) {
         // One sharp roof line: a ramp up over the front and a long ramp down over the bed.
-        b.P("roofFront", Shape::Wedge, {0, bodyTop + 0.3f, L * 0.12f}, {W * 0.96f, 0.6f, L * 0.34f}, Paint(b.look_.body), {0, 180, 0});
-        b.P("roofBack", Shape::Wedge, {0, bodyTop + 0.3f, -L * 0.26f}, {W * 0.96f, 0.6f, L * 0.42f}, Paint(b.look_.body));
+        b.P("roofFront", Shape::Wedge, {0, bodyTop + 0.3f, L * 0.12f}, {W * 0.96f, 0.6f, L * 0.34f},
+            Paint(b.look_.body), {0, 180, 0});
+        b.P("roofBack", Shape::Wedge, {0, bodyTop + 0.3f, -L * 0.26f}, {W * 0.96f, 0.6f, L * 0.42f},
+            Paint(b.look_.body));
         b.Glass("glassFront", {0, bodyTop + 0.3f, L * 0.12f + 0.02f}, {W * 0.8f, 0.5f, L * 0.26f}, {0, 180, 0});
-        b.P("lightBar", Shape::Box, {0, bodyTop - 0.1f, L * 0.5f}, {W * 0.95f, 0.05f, 0.04f}, VisualKit::Glow(C(240, 245, 255)));
-        b.P("tailBar", Shape::Box, {0, bodyTop - 0.1f, -L * 0.5f}, {W * 0.95f, 0.05f, 0.04f}, VisualKit::Glow(kTaillight));
+        b.P("lightBar", Shape::Box, {0, bodyTop - 0.1f, L * 0.5f}, {W * 0.95f, 0.05f, 0.04f},
+            VisualKit::Glow(C(240, 245, 255)));
+        b.P("tailBar", Shape::Box, {0, bodyTop - 0.1f, -L * 0.5f}, {W * 0.95f, 0.05f, 0.04f},
+            VisualKit::Glow(kTaillight));
         top = bodyTop + 0.6f;
       } else {
         top = b.Cabin(bodyTop, 0.58f, L * 0.02f, L * 0.3f, W * 0.88f, true);
         // The open bed: floor and three walls over the back.
-        b.P("bedFloor", Shape::Box, {0, bodyTop - 0.02f, -L * 0.3f}, {W * 0.86f, 0.04f, L * 0.36f}, VisualKit::Mat(kTrim));
+        b.P("bedFloor", Shape::Box, {0, bodyTop - 0.02f, -L * 0.3f}, {W * 0.86f, 0.04f, L * 0.36f},
+            VisualKit::Mat(kTrim));
         b.Accent("bedRail", Shape::Box, {0, bodyTop + 0.04f, -L * 0.12f}, {W * 0.92f, 0.08f, 0.08f});
         b.Grille(bodyTop - 0.22f, L * 0.5f, W * 0.6f, 0.26f);
         b.Lights(bodyTop - 0.18f, L * 0.5f, -L * 0.5f, W * 0.38f);
       }
-      a = {bodyTop, L * 0.33f, L * 0.3f, top, L * 0.02f, L * 0.3f, W * 0.86f, -L * 0.5f, bodyTop, L * 0.5f, bottom + 0.1f, W * 0.5f,
-           (bodyTop + bottom) * 0.5f, L * 0.05f};
+      a = {bodyTop,
+           L * 0.33f,
+           L * 0.3f,
+           top,
+           L * 0.02f,
+           L * 0.3f,
+           W * 0.86f,
+           -L * 0.5f,
+           bodyTop,
+           L * 0.5f,
+           bottom + 0.1f,
+           W * 0.5f,
+           (bodyTop + bottom) * 0.5f,
+           L * 0.05f};
       break;
     }
     case K::Bus: {
@@ -252,25 +304,28 @@ void BuildBody(Body& b, CarModels::Kind kind) {
       b.Accent("stripeHigh", Shape::Box, {0, 1.28f, -L * 0.06f}, {W + 0.03f, 0.05f, L * 0.88f});
       b.P("bumperF", Shape::Box, {0, 0.5f, L * 0.5f}, {W, 0.18f, 0.12f}, VisualKit::Mat(kTrim));
       b.Lights(0.85f, L * 0.51f, -L * 0.5f, W * 0.36f);
-      b.P("stopSign", Shape::Cylinder, {-W * 0.5f - 0.02f, 1.3f, L * 0.25f}, {0.35f, 0.02f, 0.35f}, VisualKit::Glow(C(220, 30, 30)),
-          {0, 0, 90});
-      a = {1.15f, L * 0.42f, L * 0.16f, top + 0.02f, -L * 0.06f, L * 0.8f, W, -L * 0.5f, top, L * 0.5f, 0.5f, W * 0.5f, 0.85f, 0.f};
+      b.P("stopSign", Shape::Cylinder, {-W * 0.5f - 0.02f, 1.3f, L * 0.25f}, {0.35f, 0.02f, 0.35f},
+          VisualKit::Glow(C(220, 30, 30)), {0, 0, 90});
+      a = {1.15f,     L * 0.42f, L * 0.16f, top + 0.02f, -L * 0.06f, L * 0.8f, W,
+           -L * 0.5f, top,       L * 0.5f,  0.5f,        W * 0.5f,   0.85f,    0.f};
       break;
     }
   }
 }
 
-void Wheel(GameObject* wheelObj, CarController* v, int index, float visualR, float physicsR, float width, const CarModels::Look& look,
-           GameObject*& spinNode) {
+void Wheel(GameObject* wheelObj, CarController* v, int index, float visualR, float physicsR, float width,
+           const CarModels::Look& look, GameObject*& spinNode) {
   // The wheel object is the physics wheel's centre; the model's rim sits on the same ground.
   GameObject* spin = VisualKit::Node(wheelObj, "wheelModel", {0.f, visualR - physicsR, 0.f});
   auto* s = spin->AddComponent<WheelSpinner>();
   s->vehicle = v;
   s->wheelIndex = index;
-  VisualKit::Part(spin, "tire", Shape::Cylinder, {}, {2 * visualR, width, 2 * visualR}, VisualKit::Mat(kTire, 0.15f), {0, 0, 90});
-  VisualKit::Part(spin, "rim", Shape::Cylinder, {}, {1.15f * visualR, width + 0.02f, 1.15f * visualR}, VisualKit::Mat(look.accent, 0.6f),
+  VisualKit::Part(spin, "tire", Shape::Cylinder, {}, {2 * visualR, width, 2 * visualR}, VisualKit::Mat(kTire, 0.15f),
                   {0, 0, 90});
-  VisualKit::Part(spin, "spoke", Shape::Box, {}, {width + 0.04f, 1.1f * visualR, 0.14f * visualR}, VisualKit::Mat(kRim, 0.7f));
+  VisualKit::Part(spin, "rim", Shape::Cylinder, {}, {1.15f * visualR, width + 0.02f, 1.15f * visualR},
+                  VisualKit::Mat(look.accent, 0.6f), {0, 0, 90});
+  VisualKit::Part(spin, "spoke", Shape::Box, {}, {width + 0.04f, 1.1f * visualR, 0.14f * visualR},
+                  VisualKit::Mat(kRim, 0.7f));
   spinNode = spin;
 }
 
@@ -288,29 +343,39 @@ void DressCosmetics(const CarModels::PartLists& t, const Anchors& a, float gy, c
     const auto m = VisualKit::Mat(spoilerColors[i % 6], 0.5f);
     const float z = a.rearZ + 0.25f, y = at(a.rearTopY);
     switch (i % 6) {
-      case 0: VisualKit::Part(g, "lip", Shape::Wedge, {0, y + 0.06f, z}, {a.sideX * 1.7f, 0.12f, 0.35f}, m); break;
-      case 4: VisualKit::Part(g, "ducktail", Shape::Wedge, {0, y + 0.1f, z}, {a.sideX * 1.9f, 0.2f, 0.5f}, m, {0, 180, 0}); break;
+      case 0:
+        VisualKit::Part(g, "lip", Shape::Wedge, {0, y + 0.06f, z}, {a.sideX * 1.7f, 0.12f, 0.35f}, m);
+        break;
+      case 4:
+        VisualKit::Part(g, "ducktail", Shape::Wedge, {0, y + 0.1f, z}, {a.sideX * 1.9f, 0.2f, 0.5f}, m, {0, 180, 0});
+        break;
       case 5: {
         // The big twin-deck wing on tall swan-neck posts.
         for (float sx : {-1.f, 1.f}) {
-          VisualKit::Part(g, "post", Shape::Box, {sx * a.sideX * 0.5f, y + 0.3f, z}, {0.07f, 0.6f, 0.14f}, m, {-12, 0, 0});
-          VisualKit::Part(g, "plate", Shape::Box, {sx * a.sideX * 1.05f, y + 0.55f, z - 0.05f}, {0.04f, 0.3f, 0.55f}, VisualKit::Mat(kTrim, 0.5f));
+          VisualKit::Part(g, "post", Shape::Box, {sx * a.sideX * 0.5f, y + 0.3f, z}, {0.07f, 0.6f, 0.14f}, m,
+                          {-12, 0, 0});
+          VisualKit::Part(g, "plate", Shape::Box, {sx * a.sideX * 1.05f, y + 0.55f, z - 0.05f}, {0.04f, 0.3f, 0.55f},
+                          VisualKit::Mat(kTrim, 0.5f));
         }
-        VisualKit::Part(g, "wing", Shape::Box, {0, y + 0.62f, z - 0.05f}, {a.sideX * 2.1f, 0.07f, 0.55f}, m, {-10, 0, 0});
-        VisualKit::Part(g, "wing2", Shape::Box, {0, y + 0.45f, z - 0.1f}, {a.sideX * 2.05f, 0.05f, 0.35f}, m, {-6, 0, 0});
+        VisualKit::Part(g, "wing", Shape::Box, {0, y + 0.62f, z - 0.05f}, {a.sideX * 2.1f, 0.07f, 0.55f}, m,
+                        {-10, 0, 0});
+        VisualKit::Part(g, "wing2", Shape::Box, {0, y + 0.45f, z - 0.1f}, {a.sideX * 2.05f, 0.05f, 0.35f}, m,
+                        {-6, 0, 0});
         break;
       }
       default: {
         const float h = 0.18f + 0.1f * static_cast<float>(i);
         for (float sx : {-1.f, 1.f})
           VisualKit::Part(g, "post", Shape::Box, {sx * a.sideX * 0.55f, y + h * 0.5f, z}, {0.06f, h, 0.12f}, m);
-        VisualKit::Part(g, "wing", Shape::Box, {0, y + h, z - 0.05f}, {a.sideX * (1.7f + 0.15f * i), 0.06f, 0.45f}, m, {-8, 0, 0});
-        if (i == 3) VisualKit::Part(g, "wing2", Shape::Box, {0, y + h * 0.55f, z - 0.05f}, {a.sideX * 1.7f, 0.05f, 0.35f}, m);
+        VisualKit::Part(g, "wing", Shape::Box, {0, y + h, z - 0.05f}, {a.sideX * (1.7f + 0.15f * i), 0.06f, 0.45f}, m,
+                        {-8, 0, 0});
+        if (i == 3)
+          VisualKit::Part(g, "wing2", Shape::Box, {0, y + h * 0.55f, z - 0.05f}, {a.sideX * 1.7f, 0.05f, 0.35f}, m);
       }
     }
   }
   const Color hoodColors[8] = {C(255, 120, 30), C(245, 245, 245), C(250, 210, 40), C(40, 170, 240),
-                               C(230, 40, 60), C(30, 30, 35), C(60, 200, 120), C(170, 80, 220)};
+                               C(230, 40, 60),  C(30, 30, 35),    C(60, 200, 120), C(170, 80, 220)};
   const auto& hood = list(t.hood);
   for (size_t i = 0; i < hood.size(); ++i) {
     GameObject* g = hood[i].get();
@@ -321,11 +386,12 @@ void DressCosmetics(const CarModels::PartLists& t, const Anchors& a, float gy, c
       VisualKit::Part(g, "sticker", Shape::Box, {0, y, a.hoodZ}, {a.sideX * 0.9f, 0.02f, a.hoodLen * 0.7f}, m);
     } else {
       for (float sx : {-1.f, 1.f})
-        VisualKit::Part(g, "stripe", Shape::Box, {sx * a.sideX * 0.25f, y, a.hoodZ}, {a.sideX * 0.18f, 0.02f, a.hoodLen * 0.95f}, m);
+        VisualKit::Part(g, "stripe", Shape::Box, {sx * a.sideX * 0.25f, y, a.hoodZ},
+                        {a.sideX * 0.18f, 0.02f, a.hoodLen * 0.95f}, m);
     }
   }
-  const Color doorColors[8] = {C(245, 245, 245), C(255, 210, 40), C(30, 30, 35), C(60, 200, 120),
-                               C(240, 60, 40), C(40, 120, 240), C(255, 140, 30), C(200, 60, 180)};
+  const Color doorColors[8] = {C(245, 245, 245), C(255, 210, 40), C(30, 30, 35),   C(60, 200, 120),
+                               C(240, 60, 40),   C(40, 120, 240), C(255, 140, 30), C(200, 60, 180)};
   const auto& door = list(t.door);
   for (size_t i = 0; i < door.size(); ++i) {
     GameObject* g = door[i].get();
@@ -346,7 +412,8 @@ void DressCosmetics(const CarModels::PartLists& t, const Anchors& a, float gy, c
       const auto m = VisualKit::Mat(i >= 3 ? C(235, 190, 50) : kChrome, 0.85f);
       VisualKit::Part(g, "barLow", Shape::Cylinder, {0, y, z}, {0.09f, a.sideX * 1.6f, 0.09f}, m, {0, 0, 90});
       VisualKit::Part(g, "barHigh", Shape::Cylinder, {0, y + 0.35f, z}, {0.09f, a.sideX * 1.2f, 0.09f}, m, {0, 0, 90});
-      for (float sx : {-1.f, 1.f}) VisualKit::Part(g, "post", Shape::Cylinder, {sx * a.sideX * 0.5f, y + 0.18f, z}, {0.09f, 0.4f, 0.09f}, m);
+      for (float sx : {-1.f, 1.f})
+        VisualKit::Part(g, "post", Shape::Cylinder, {sx * a.sideX * 0.5f, y + 0.18f, z}, {0.09f, 0.4f, 0.09f}, m);
     } else if (i % 3 == 1) {
       VisualKit::Part(g, "heavy", Shape::Box, {0, y + 0.05f, z}, {a.sideX * 2.05f, 0.3f, 0.25f},
                       VisualKit::Mat(i >= 3 ? C(200, 40, 40) : C(30, 30, 30), 0.3f));
@@ -364,7 +431,8 @@ void DressCosmetics(const CarModels::PartLists& t, const Anchors& a, float gy, c
     for (int k = 0; k < n; ++k) {
       const float x = (static_cast<float>(k) - 0.5f * static_cast<float>(n - 1)) * 0.22f;
       const float len = 0.45f + 0.12f * static_cast<float>(k);
-      VisualKit::Part(g, "horn", Shape::Cone, {x, at(a.roofY) + 0.1f, a.roofZ + 0.1f}, {0.16f, len, 0.16f}, m, {-90, 0, 0});
+      VisualKit::Part(g, "horn", Shape::Cone, {x, at(a.roofY) + 0.1f, a.roofZ + 0.1f}, {0.16f, len, 0.16f}, m,
+                      {-90, 0, 0});
     }
   }
   const auto& roofLights = list(t.roofLights);
@@ -373,18 +441,22 @@ void DressCosmetics(const CarModels::PartLists& t, const Anchors& a, float gy, c
     if (!g) continue;
     const float y = at(a.roofY) + 0.08f, z = a.roofZ + a.roofLen * 0.3f;
     if (i % 3 == 0) {
-      VisualKit::Part(g, "bar", Shape::Box, {0, y, z}, {a.roofW * 0.9f, 0.12f, 0.18f}, VisualKit::Glow(i >= 3 ? C(120, 230, 255) : C(255, 220, 90)));
+      VisualKit::Part(g, "bar", Shape::Box, {0, y, z}, {a.roofW * 0.9f, 0.12f, 0.18f},
+                      VisualKit::Glow(i >= 3 ? C(120, 230, 255) : C(255, 220, 90)));
     } else if (i % 3 == 1) {
       for (float sx : {-1.f, 1.f})
-        VisualKit::Part(g, "lamp", Shape::Cylinder, {sx * a.roofW * 0.3f, y + 0.06f, z}, {0.26f, 0.1f, 0.26f}, VisualKit::Glow(kHeadlight),
-                        {90, 0, 0});
+        VisualKit::Part(g, "lamp", Shape::Cylinder, {sx * a.roofW * 0.3f, y + 0.06f, z}, {0.26f, 0.1f, 0.26f},
+                        VisualKit::Glow(kHeadlight), {90, 0, 0});
     } else {
-      VisualKit::Part(g, "red", Shape::Box, {-a.roofW * 0.2f, y, z}, {a.roofW * 0.38f, 0.14f, 0.2f}, VisualKit::Glow(C(240, 40, 40)));
-      VisualKit::Part(g, "blue", Shape::Box, {a.roofW * 0.2f, y, z}, {a.roofW * 0.38f, 0.14f, 0.2f}, VisualKit::Glow(C(40, 90, 255)));
+      VisualKit::Part(g, "red", Shape::Box, {-a.roofW * 0.2f, y, z}, {a.roofW * 0.38f, 0.14f, 0.2f},
+                      VisualKit::Glow(C(240, 40, 40)));
+      VisualKit::Part(g, "blue", Shape::Box, {a.roofW * 0.2f, y, z}, {a.roofW * 0.38f, 0.14f, 0.2f},
+                      VisualKit::Glow(C(40, 90, 255)));
     }
   }
   // Wheel accessories turn with the wheels: set s puts part k on wheel k.
-  const Color accColors[6] = {C(235, 190, 50), C(225, 228, 235), C(230, 40, 40), C(40, 120, 240), C(250, 200, 40), C(60, 220, 120)};
+  const Color accColors[6] = {C(235, 190, 50), C(225, 228, 235), C(230, 40, 40),
+                              C(40, 120, 240), C(250, 200, 40),  C(60, 220, 120)};
   for (size_t s = 0; s < t.wheelSets.size(); ++s) {
     if (!t.wheelSets[s]) continue;
     auto& set = *t.wheelSets[s];
@@ -415,10 +487,12 @@ void DressEngines(std::vector<Ref<PlayerUpgradedBoost>>& engines, const Anchors&
     const auto block = VisualKit::Mat(tiers[std::min<size_t>(k / 3, 3)], 0.7f);
     const auto chrome = VisualKit::Mat(kChrome, 0.9f);
     VisualKit::Part(g, "block", Shape::RoundedBox, {0, 0.1f * s, 0}, {0.5f * s, 0.2f * s, 0.55f * s}, block);
-    if (k >= 3) VisualKit::Part(g, "blower", Shape::RoundedBox, {0, 0.27f * s, 0}, {0.34f * s, 0.16f * s, 0.36f * s}, chrome);
+    if (k >= 3)
+      VisualKit::Part(g, "blower", Shape::RoundedBox, {0, 0.27f * s, 0}, {0.34f * s, 0.16f * s, 0.36f * s}, chrome);
     if (k >= 8)
       for (float sx : {-1.f, 1.f})
-        VisualKit::Part(g, "turbo", Shape::Torus, {sx * 0.32f * s, 0.14f * s, 0.1f}, {0.22f, 0.5f, 0.22f}, chrome, {0, 0, 90});
+        VisualKit::Part(g, "turbo", Shape::Torus, {sx * 0.32f * s, 0.14f * s, 0.1f}, {0.22f, 0.5f, 0.22f}, chrome,
+                        {0, 0, 90});
     const int stacks = 1 + static_cast<int>(k) / 4;  // pairs of stacks
     const float stackH = 0.22f + 0.03f * static_cast<float>(k);
     const float baseY = (k >= 3 ? 0.35f : 0.2f) * s;
@@ -476,13 +550,16 @@ void DressBackPart(GameObject* car, float W, float gy, const CarModels::Look& lo
   if (!back) return;
   GameObject* b = back->gameObject();
   const float y = gy + 0.5f;
-  VisualKit::Part(b, "bumper", Shape::RoundedBox, {0, y, 0.02f}, {W * 0.96f, 0.22f, 0.22f}, VisualKit::Mat(kTrim, 0.4f));
-  VisualKit::Part(b, "hitchBar", Shape::Box, {0, y - 0.05f, -0.12f}, {0.12f, 0.1f, 0.3f}, VisualKit::Mat(C(70, 70, 75), 0.6f));
-  VisualKit::Part(b, "exhaust", Shape::Cylinder, {W * 0.3f, y - 0.14f, -0.05f}, {0.1f, 0.25f, 0.1f}, VisualKit::Mat(kChrome, 0.8f), {90, 0, 0});
+  VisualKit::Part(b, "bumper", Shape::RoundedBox, {0, y, 0.02f}, {W * 0.96f, 0.22f, 0.22f},
+                  VisualKit::Mat(kTrim, 0.4f));
+  VisualKit::Part(b, "hitchBar", Shape::Box, {0, y - 0.05f, -0.12f}, {0.12f, 0.1f, 0.3f},
+                  VisualKit::Mat(C(70, 70, 75), 0.6f));
+  VisualKit::Part(b, "exhaust", Shape::Cylinder, {W * 0.3f, y - 0.14f, -0.05f}, {0.1f, 0.25f, 0.1f},
+                  VisualKit::Mat(kChrome, 0.8f), {90, 0, 0});
   for (Transform* con : {back->Find("playerConPoint"), back->Find("AI_ConPoint")})
     if (con)
-      VisualKit::Part(con->gameObject(), "hook", Shape::Torus, {0, y, 0}, {0.28f, 0.6f, 0.28f}, VisualKit::Mat(C(90, 90, 96), 0.8f),
-                      {0, 0, 90});
+      VisualKit::Part(con->gameObject(), "hook", Shape::Torus, {0, y, 0}, {0.28f, 0.6f, 0.28f},
+                      VisualKit::Mat(C(90, 90, 96), 0.8f), {0, 0, 90});
   if (Transform* piece = back->Find("backPiece")) {
     GameObject* p = piece->gameObject();
     VisualKit::Part(p, "shard", Shape::Wedge, {0, y - 0.1f, 0}, {W * 0.5f, 0.3f, 0.35f}, Paint(look.body), {10, 25, 0});
@@ -496,7 +573,8 @@ struct Dressed {
   float tireWidth = 0.3f;
 };
 
-Dressed DressCommon(GameObject* car, GameObject* visual, const CarModels::Look& look, float L, float W, float H, float r) {
+Dressed DressCommon(GameObject* car, GameObject* visual, const CarModels::Look& look, float L, float W, float H,
+                    float r) {
   Dressed d;
   Body body(visual, kCarGroundY, L, W, H, look);
   BuildBody(body, look.kind);
@@ -507,7 +585,9 @@ Dressed DressCommon(GameObject* car, GameObject* visual, const CarModels::Look& 
     for (size_t i = 0; i < v->wheelObjects.size(); ++i) {
       GameObject* w = v->wheelObjects[i].get();
       GameObject* spin = nullptr;
-      if (w) Wheel(w, v, static_cast<int>(i), i < 2 ? look.frontWheelR : look.rearWheelR, r, i < 2 && look.kind == CarModels::Kind::Tractor ? 0.28f : d.tireWidth, look, spin);
+      if (w)
+        Wheel(w, v, static_cast<int>(i), i < 2 ? look.frontWheelR : look.rearWheelR, r,
+              i < 2 && look.kind == CarModels::Kind::Tractor ? 0.28f : d.tireWidth, look, spin);
       d.spinNodes.push_back(spin);
     }
   DressBackPart(car, W, kCarGroundY, look);
@@ -562,8 +642,8 @@ void BuildDisplay(GameObject* root, const std::string& name, int index, float L,
   for (int i = 0; i < 4; ++i) {
     GameObject* w = VisualKit::Node(root, wheelNames[i], {wx[i] * W * 0.45f, -0.3f, wz[i] * L * 0.33f});
     GameObject* spin = nullptr;
-    Wheel(w, nullptr, i, i < 2 ? look.frontWheelR : look.rearWheelR, r, i < 2 && look.kind == Kind::Tractor ? 0.28f : tireWidth, look,
-          spin);
+    Wheel(w, nullptr, i, i < 2 ? look.frontWheelR : look.rearWheelR, r,
+          i < 2 && look.kind == Kind::Tractor ? 0.28f : tireWidth, look, spin);
     spinNodes.push_back(spin);
   }
   DressCosmetics(parts, body.a, kCarGroundY, look, spinNodes, tireWidth);
@@ -585,7 +665,7 @@ CarModels::Look CarModels::LookFor(const std::string& name, int index, bool oppo
   if (opponent) {
     // Each opponent has a paint of its own (never the player's green), with dark trim so it
     // still reads as the rival at a glance.
-    const Color paints[10] = {C(210, 35, 35), C(40, 90, 210), C(245, 150, 20), C(130, 50, 180), C(235, 235, 240),
+    const Color paints[10] = {C(210, 35, 35), C(40, 90, 210),  C(245, 150, 20), C(130, 50, 180), C(235, 235, 240),
                               C(30, 30, 34),  C(250, 205, 30), C(20, 150, 170), C(230, 80, 150), C(150, 90, 50)};
     l.body = paints[static_cast<size_t>(std::abs(index) * 3 + std::abs(index) / 10) % 10];
     l.accent = l.body.r + l.body.g + l.body.b < 0.4f ? C(230, 40, 40) : C(25, 25, 28);
@@ -593,8 +673,8 @@ CarModels::Look CarModels::LookFor(const std::string& name, int index, bool oppo
   return l;
 }
 
-void CarModels::DressPlayerCar(GameObject* car, TractionSystemController* t, const std::string& name, int index, float L, float W, float H,
-                               float r) {
+void CarModels::DressPlayerCar(GameObject* car, TractionSystemController* t, const std::string& name, int index,
+                               float L, float W, float H, float r) {
   if (!car || !t || !t->playerCar) return;
   const Look look = LookFor(name, index, false);
   Dressed d = DressCommon(car, t->playerCar.get(), look, L, W, H, r);
@@ -611,12 +691,13 @@ void CarModels::DressPlayerCar(GameObject* car, TractionSystemController* t, con
   DressCosmetics(parts, d.anchors, kCarGroundY, look, d.spinNodes, d.tireWidth);
 }
 
-void CarModels::BuildDisplayCar(GameObject* root, const std::string& name, int index, float L, float W, float H, float r,
-                                const PartLists& parts, const std::shared_ptr<Material>& silhouette) {
+void CarModels::BuildDisplayCar(GameObject* root, const std::string& name, int index, float L, float W, float H,
+                                float r, const PartLists& parts, const std::shared_ptr<Material>& silhouette) {
   if (root) BuildDisplay(root, name, index, L, W, H, r, parts, silhouette);
 }
 
-void CarModels::DressAICar(GameObject* car, AI_TractionSystem* ai, const std::string& name, int index, float L, float W, float H, float r) {
+void CarModels::DressAICar(GameObject* car, AI_TractionSystem* ai, const std::string& name, int index, float L, float W,
+                           float H, float r) {
   if (!car || !ai || !ai->AI_Vehicle) return;
   const Look look = LookFor(name, index, true);
   DressCommon(car, ai->AI_Vehicle.get(), look, L, W, H, r);
@@ -633,11 +714,13 @@ void CarModels::DressLoad(GameObject* load, int index) {
   // The cargo sits towards the back of the load and stays low, so the chain at the front of the
   // player's load stays in view of the match camera behind the pair.
   constexpr float kCargoShift = -0.45f;
-  auto Frame = [&](const std::string& n, Shape s, Vector3 pos, Vector3 size, const std::shared_ptr<Material>& m, Vector3 e = {}) {
+  auto Frame = [&](const std::string& n, Shape s, Vector3 pos, Vector3 size, const std::shared_ptr<Material>& m,
+                   Vector3 e = {}) {
     pos.y += gy;
     return VisualKit::Part(load, n, s, pos, size, m, e);
   };
-  auto P = [&](const std::string& n, Shape s, Vector3 pos, Vector3 size, const std::shared_ptr<Material>& m, Vector3 e = {}) {
+  auto P = [&](const std::string& n, Shape s, Vector3 pos, Vector3 size, const std::shared_ptr<Material>& m,
+               Vector3 e = {}) {
     pos.z = pos.z * 0.8f + kCargoShift;
     return Frame(n, s, pos, size, m, e);
   };
@@ -653,22 +736,27 @@ void CarModels::DressLoad(GameObject* load, int index) {
   }
   switch (design) {
     case 0:  // stacked crates
-      for (int i = 0; i < 3; ++i) P("crate", Shape::Box, {0, 0.95f, -1.05f + 1.05f * i}, {1.2f, 0.95f, 0.95f}, VisualKit::Mat(wood, 0.2f), {0, 8.f * (i - 1), 0});
+      for (int i = 0; i < 3; ++i)
+        P("crate", Shape::Box, {0, 0.95f, -1.05f + 1.05f * i}, {1.2f, 0.95f, 0.95f}, VisualKit::Mat(wood, 0.2f),
+          {0, 8.f * (i - 1), 0});
       P("crateSmall", Shape::Box, {0.3f, 0.7f, 1.5f}, {0.6f, 0.45f, 0.5f}, VisualKit::Mat(wood, 0.2f), {0, 20, 0});
       break;
     case 1:  // barrels
       for (int i = 0; i < 3; ++i)
-        for (float sx : {-1.f, 1.f}) P("barrel", Shape::Cylinder, {sx * 0.42f, 0.95f, -1.1f + 1.1f * i}, {0.75f, 0.95f, 0.75f}, VisualKit::Mat(paint, 0.5f));
+        for (float sx : {-1.f, 1.f})
+          P("barrel", Shape::Cylinder, {sx * 0.42f, 0.95f, -1.1f + 1.1f * i}, {0.75f, 0.95f, 0.75f},
+            VisualKit::Mat(paint, 0.5f));
       break;
     case 2:  // logs
       for (int row = 0; row < 2; ++row)
         for (int i = 0; i < 3 - row; ++i)
-          P("log", Shape::Cylinder, {(i - 0.5f * (2 - row)) * 0.5f, 0.72f + row * 0.42f, 0}, {0.48f, 3.2f, 0.48f}, VisualKit::Mat(C(130, 85, 45), 0.15f),
-            {90, 0, 0});
+          P("log", Shape::Cylinder, {(i - 0.5f * (2 - row)) * 0.5f, 0.72f + row * 0.42f, 0}, {0.48f, 3.2f, 0.48f},
+            VisualKit::Mat(C(130, 85, 45), 0.15f), {90, 0, 0});
       break;
     case 3:  // a boat on its trailer
       P("hull", Shape::RoundedBox, {0, 0.85f, -0.15f}, {1.5f, 0.6f, 2.7f}, VisualKit::Mat(C(245, 245, 245), 0.6f));
-      P("bow", Shape::Wedge, {0, 0.85f, 1.55f}, {1.5f, 0.6f, 0.7f}, VisualKit::Mat(C(245, 245, 245), 0.6f), {0, 180, 0});
+      P("bow", Shape::Wedge, {0, 0.85f, 1.55f}, {1.5f, 0.6f, 0.7f}, VisualKit::Mat(C(245, 245, 245), 0.6f),
+        {0, 180, 0});
       P("stripe", Shape::Box, {0, 0.95f, -0.15f}, {1.52f, 0.1f, 2.72f}, VisualKit::Mat(paint, 0.5f));
       P("console", Shape::Box, {0, 1.35f, -0.3f}, {0.7f, 0.45f, 0.6f}, VisualKit::Mat(paint, 0.5f));
       P("screen", Shape::Box, {0, 1.65f, -0.05f}, {0.65f, 0.3f, 0.05f}, GlassMat(), {-20, 0, 0});
@@ -679,16 +767,21 @@ void CarModels::DressLoad(GameObject* load, int index) {
       const auto steel = VisualKit::Mat(variant % 2 ? C(40, 90, 60) : C(60, 64, 72), 0.6f);
       P("safe", Shape::RoundedBox, {0, 0.9f, 0}, {1.4f, 1.2f, 1.5f}, steel);
       P("door", Shape::Box, {0, 0.9f, -0.78f}, {1.1f, 0.95f, 0.06f}, VisualKit::Mat(C(90, 95, 105), 0.7f));
-      P("dial", Shape::Cylinder, {0, 1.f, -0.83f}, {0.35f, 0.06f, 0.35f}, VisualKit::Mat(C(235, 190, 50), 0.9f), {90, 0, 0});
+      P("dial", Shape::Cylinder, {0, 1.f, -0.83f}, {0.35f, 0.06f, 0.35f}, VisualKit::Mat(C(235, 190, 50), 0.9f),
+        {90, 0, 0});
       P("handle", Shape::Box, {0.32f, 0.7f, -0.84f}, {0.3f, 0.06f, 0.06f}, VisualKit::Mat(kChrome, 0.9f));
       break;
     }
     case 5:  // hay bales
-      for (int i = 0; i < 3; ++i) P("bale", Shape::Cylinder, {0, 1.05f, -1.05f + 1.05f * i}, {1.15f, 0.9f, 1.15f}, VisualKit::Mat(C(225, 190, 90), 0.1f), {0, 0, 90});
+      for (int i = 0; i < 3; ++i)
+        P("bale", Shape::Cylinder, {0, 1.05f, -1.05f + 1.05f * i}, {1.15f, 0.9f, 1.15f},
+          VisualKit::Mat(C(225, 190, 90), 0.1f), {0, 0, 90});
       break;
     case 6:  // a shipping container
       P("container", Shape::Box, {0, 1.f, 0}, {1.6f, 1.05f, 3.f}, VisualKit::Mat(paint, 0.3f));
-      for (int i = 0; i < 6; ++i) P("rib", Shape::Box, {0, 1.f, -1.3f + 0.52f * i}, {1.65f, 1.f, 0.06f}, VisualKit::Mat(Color(paint.r * 0.8f, paint.g * 0.8f, paint.b * 0.8f), 0.3f));
+      for (int i = 0; i < 6; ++i)
+        P("rib", Shape::Box, {0, 1.f, -1.3f + 0.52f * i}, {1.65f, 1.f, 0.06f},
+          VisualKit::Mat(Color(paint.r * 0.8f, paint.g * 0.8f, paint.b * 0.8f), 0.3f));
       break;
     case 7: {  // an old wreck on flat tyres
       const auto rust = VisualKit::Mat(C(150, 80, 45), 0.1f);
@@ -699,8 +792,11 @@ void CarModels::DressLoad(GameObject* load, int index) {
       break;
     }
     case 8:  // concrete blocks and a rock
-      for (int i = 0; i < 2; ++i) P("block", Shape::Box, {0, 0.85f, -0.8f + 1.6f * i}, {1.4f, 0.75f, 1.4f}, VisualKit::Mat(C(170, 170, 165), 0.1f));
-      P("rock", Shape::Sphere, {0.1f, 1.4f, -0.8f}, {1.1f, 0.7f, 1.2f}, VisualKit::Mat(C(120, 115, 110), 0.1f), {0, 30, 10});
+      for (int i = 0; i < 2; ++i)
+        P("block", Shape::Box, {0, 0.85f, -0.8f + 1.6f * i}, {1.4f, 0.75f, 1.4f},
+          VisualKit::Mat(C(170, 170, 165), 0.1f));
+      P("rock", Shape::Sphere, {0.1f, 1.4f, -0.8f}, {1.1f, 0.7f, 1.2f}, VisualKit::Mat(C(120, 115, 110), 0.1f),
+        {0, 30, 10});
       break;
     default:  // a tank
       P("tank", Shape::Capsule, {0, 1.f, 0}, {1.05f, 1.5f, 1.05f}, VisualKit::Mat(C(220, 222, 228), 0.8f), {90, 0, 0});
@@ -724,8 +820,8 @@ void CarModels::DressLoad(GameObject* load, int index) {
 }
 
 void CarModels::DressBossCar(GameObject* car, GameObject* visual, std::vector<Ref<GameObject>>& smoke,
-                             std::vector<Ref<PlayerUpgradedBoost>>* engines, const PartLists* parts, const std::string& name,
-                             int index, bool opponent, float L, float W, float H, float r) {
+                             std::vector<Ref<PlayerUpgradedBoost>>* engines, const PartLists* parts,
+                             const std::string& name, int index, bool opponent, float L, float W, float H, float r) {
   if (!car || !visual) return;
   std::string key = name;
   if (key.rfind("BOSS_", 0) == 0) key = key.substr(5);
@@ -744,23 +840,31 @@ void CarModels::DressBossCar(GameObject* car, GameObject* visual, std::vector<Re
   const auto spikeMat = VisualKit::Mat(C(210, 212, 218), 0.9f);
   const float gy = kCarGroundY;
   for (float sx : {-1.f, 1.f})
-    VisualKit::Part(armour, "sidePlate", Shape::RoundedBox, {sx * W * 0.52f, gy + H * 0.45f, 0.f}, {0.08f, H * 0.35f, L * 0.7f}, steel);
-  VisualKit::Part(armour, "bullBar", Shape::RoundedBox, {0.f, gy + H * 0.35f, L * 0.53f}, {W * 0.95f, H * 0.28f, 0.16f}, steel);
+    VisualKit::Part(armour, "sidePlate", Shape::RoundedBox, {sx * W * 0.52f, gy + H * 0.45f, 0.f},
+                    {0.08f, H * 0.35f, L * 0.7f}, steel);
+  VisualKit::Part(armour, "bullBar", Shape::RoundedBox, {0.f, gy + H * 0.35f, L * 0.53f}, {W * 0.95f, H * 0.28f, 0.16f},
+                  steel);
   for (int i = 0; i < 5; ++i) {
     const float x = (static_cast<float>(i) - 2.f) * W * 0.2f;
-    VisualKit::Part(armour, "spike", Shape::Cone, {x, gy + H * 0.35f, L * 0.53f + 0.2f}, {0.14f, 0.34f, 0.14f}, spikeMat, {90, 0, 0});
+    VisualKit::Part(armour, "spike", Shape::Cone, {x, gy + H * 0.35f, L * 0.53f + 0.2f}, {0.14f, 0.34f, 0.14f},
+                    spikeMat, {90, 0, 0});
   }
   for (float sx : {-1.f, 1.f})
     for (float sz : {-1.f, 1.f})
-      VisualKit::Part(armour, "cageBar", Shape::Cylinder, {sx * W * 0.4f, gy + H * 1.08f, sz * L * 0.18f}, {0.07f, H * 0.32f, 0.07f}, steel);
+      VisualKit::Part(armour, "cageBar", Shape::Cylinder, {sx * W * 0.4f, gy + H * 1.08f, sz * L * 0.18f},
+                      {0.07f, H * 0.32f, 0.07f}, steel);
   for (float sz : {-1.f, 1.f})
-    VisualKit::Part(armour, "cageTop", Shape::Cylinder, {0.f, gy + H * 1.24f, sz * L * 0.18f}, {0.07f, W * 0.82f, 0.07f}, steel, {0, 0, 90});
+    VisualKit::Part(armour, "cageTop", Shape::Cylinder, {0.f, gy + H * 1.24f, sz * L * 0.18f},
+                    {0.07f, W * 0.82f, 0.07f}, steel, {0, 0, 90});
   if (opponent) {
     const auto horn = VisualKit::Mat(C(240, 232, 210), 0.6f);
     for (float sx : {-1.f, 1.f})
-      VisualKit::Part(armour, "horn", Shape::Cone, {sx * W * 0.34f, gy + H * 1.3f, L * 0.15f}, {0.18f, 0.55f, 0.18f}, horn, {-20, 0, -sx * 35.f});
-    VisualKit::Part(armour, "visor", Shape::Box, {0.f, gy + H * 0.95f, L * 0.3f}, {W * 0.7f, 0.08f, 0.05f}, VisualKit::Glow(C(255, 60, 30)));
+      VisualKit::Part(armour, "horn", Shape::Cone, {sx * W * 0.34f, gy + H * 1.3f, L * 0.15f}, {0.18f, 0.55f, 0.18f},
+                      horn, {-20, 0, -sx * 35.f});
+    VisualKit::Part(armour, "visor", Shape::Box, {0.f, gy + H * 0.95f, L * 0.3f}, {W * 0.7f, 0.08f, 0.05f},
+                    VisualKit::Glow(C(255, 60, 30)));
   } else {
-    VisualKit::Part(armour, "roofStripe", Shape::Box, {0.f, gy + H * 1.0f, 0.f}, {W * 0.18f, 0.03f, L * 0.6f}, VisualKit::Glow(C(80, 230, 120)));
+    VisualKit::Part(armour, "roofStripe", Shape::Box, {0.f, gy + H * 1.0f, 0.f}, {W * 0.18f, 0.03f, L * 0.6f},
+                    VisualKit::Glow(C(80, 230, 120)));
   }
 }

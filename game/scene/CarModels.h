@@ -19,7 +19,23 @@ class PlayerUpgradedBoost;
 // Only adds meshes, effects and visual helpers to the hierarchies the match templates build.
 class CarModels {
  public:
-  enum class Kind { Tractor, Jeep, Buggy, Muscle, Coupe, Hummer, Monster, Luxury, Crossover, Suv, Pickup, Sports, Rally, Wedge, Bus };
+  enum class Kind {
+    Tractor,
+    Jeep,
+    Buggy,
+    Muscle,
+    Coupe,
+    Hummer,
+    Monster,
+    Luxury,
+    Crossover,
+    Suv,
+    Pickup,
+    Sports,
+    Rally,
+    Wedge,
+    Bus
+  };
   struct Look {
     Kind kind = Kind::Pickup;
     engine::Color body, accent;
@@ -49,14 +65,16 @@ class CarModels {
   // Dresses a player car built by the match templates (car root with `playerCar`, wheels, back part).
   static void DressPlayerCar(engine::GameObject* car, TractionSystemController* t, const std::string& name, int index,
                              float length, float width, float height, float physicsWheelRadius);
-  static void DressAICar(engine::GameObject* car, AI_TractionSystem* ai, const std::string& name, int index, float length,
-                         float width, float height, float physicsWheelRadius);
+  static void DressAICar(engine::GameObject* car, AI_TractionSystem* ai, const std::string& name, int index,
+                         float length, float width, float height, float physicsWheelRadius);
   // Dresses a boss level's car (the player's boss car with `engines` and `parts`, or a boss opponent
   // with neither): the match car's body on big wheels, with armour, a spiked bull bar and a roof
   // cage; the opponents also wear horns and a glowing visor.
-  static void DressBossCar(engine::GameObject* car, engine::GameObject* visual, std::vector<engine::Ref<engine::GameObject>>& smoke,
-                           std::vector<engine::Ref<PlayerUpgradedBoost>>* engines, const PartLists* parts, const std::string& name,
-                           int index, bool opponent, float length, float width, float height, float physicsWheelRadius);
+  static void DressBossCar(engine::GameObject* car, engine::GameObject* visual,
+                           std::vector<engine::Ref<engine::GameObject>>& smoke,
+                           std::vector<engine::Ref<PlayerUpgradedBoost>>* engines, const PartLists* parts,
+                           const std::string& name, int index, bool opponent, float length, float width, float height,
+                           float physicsWheelRadius);
   // Dresses a pulled load (index into the load templates: crates, barrels, logs, a boat, a safe, ...).
   static void DressLoad(engine::GameObject* load, int index);
   static int LoadDesignCount();

@@ -24,7 +24,9 @@ using Shape = VisualKit::Shape;
 
 namespace {
 
-Color C(int r, int g, int b) { return Color::FromRGBA8(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)); }
+Color C(int r, int g, int b) {
+  return Color::FromRGBA8(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
+}
 Color Shade(Color c, float s) { return {c.r * s, c.g * s, c.b * s, c.a}; }
 
 const Color kWood = C(150, 88, 42), kWoodDark = C(104, 58, 28), kGold = C(255, 200, 50), kIron = C(70, 72, 80);
@@ -49,7 +51,8 @@ GameObject* ChestModel(GameObject* body, Ref<GameObject>& lidOut) {
     VisualKit::Part(contents, "coin", Shape::Cylinder, {x, 0.05f * static_cast<float>(i % 4), z}, {0.3f, 0.06f, 0.3f},
                     VisualKit::Glow(kGold), {12.f * static_cast<float>(i % 3), 0.f, 18.f});
   }
-  VisualKit::Part(contents, "gem", Shape::Sphere, {0.15f, 0.25f, 0.05f}, {0.22f, 0.22f, 0.22f}, VisualKit::Glow(C(80, 220, 255)));
+  VisualKit::Part(contents, "gem", Shape::Sphere, {0.15f, 0.25f, 0.05f}, {0.22f, 0.22f, 0.22f},
+                  VisualKit::Glow(C(80, 220, 255)));
   GameObject* glow = VisualKit::Node(contents, "sparkle", {0.f, 0.3f, 0.f});
   auto* ps = glow->AddComponent<ParticleSystem>();
   ps->ApplyPreset(ParticlePreset::Sparkles);
@@ -63,7 +66,8 @@ GameObject* ChestModel(GameObject* body, Ref<GameObject>& lidOut) {
   // The lid turns about its back edge.
   GameObject* hinge = VisualKit::Node(model, "chestLid", {0.f, 0.4f, -0.55f});
   VisualKit::Part(hinge, "lid", Shape::Box, {0.f, 0.16f, 0.55f}, {1.62f, 0.32f, 1.12f}, kWood);
-  VisualKit::Part(hinge, "lidTop", Shape::Cylinder, {0.f, 0.32f, 0.55f}, {1.1f, 1.62f, 0.5f}, kWoodDark, {0.f, 0.f, 90.f});
+  VisualKit::Part(hinge, "lidTop", Shape::Cylinder, {0.f, 0.32f, 0.55f}, {1.1f, 1.62f, 0.5f}, kWoodDark,
+                  {0.f, 0.f, 90.f});
   for (float x : {-0.55f, 0.55f})
     VisualKit::Part(hinge, "lidBand", Shape::Box, {x, 0.2f, 0.55f}, {0.12f, 0.42f, 1.16f}, kIron);
   VisualKit::Part(hinge, "lock", Shape::Box, {0.f, 0.02f, 1.12f}, {0.26f, 0.3f, 0.08f}, VisualKit::Glow(kGold));
@@ -75,10 +79,10 @@ GameObject* ChestModel(GameObject* body, Ref<GameObject>& lidOut) {
 GameObject* Rock(GameObject* parent, const std::string& name, const Vector3& pos, float size, Color c) {
   GameObject* r = VisualKit::Node(parent, name, pos);
   VisualKit::Part(r, "boulder", Shape::Sphere, {}, Vector3{1.2f, 0.8f, 1.f} * size, c, {0.f, 20.f, 10.f});
-  VisualKit::Part(r, "boulder", Shape::Sphere, Vector3{0.35f, 0.25f, 0.1f} * size, Vector3{0.7f, 0.6f, 0.7f} * size, Shade(c, 0.9f),
-                  {10.f, 40.f, 0.f});
-  VisualKit::Part(r, "chip", Shape::Wedge, Vector3{-0.4f, 0.2f, 0.2f} * size, Vector3{0.5f, 0.4f, 0.5f} * size, Shade(c, 1.08f),
-                  {0.f, 60.f, 20.f});
+  VisualKit::Part(r, "boulder", Shape::Sphere, Vector3{0.35f, 0.25f, 0.1f} * size, Vector3{0.7f, 0.6f, 0.7f} * size,
+                  Shade(c, 0.9f), {10.f, 40.f, 0.f});
+  VisualKit::Part(r, "chip", Shape::Wedge, Vector3{-0.4f, 0.2f, 0.2f} * size, Vector3{0.5f, 0.4f, 0.5f} * size,
+                  Shade(c, 1.08f), {0.f, 60.f, 20.f});
   return r;
 }
 
@@ -138,7 +142,8 @@ GameObject* ChestLevelBuilder::Build(TractionFightManager* m, GameManager* gm, G
     GameObject* bottom = VisualKit::Node(setup, "bottomObstacleTypes" + i);
     for (int k = 0; k < 7; ++k) {
       const float a = -1.3f + 0.43f * static_cast<float>(k);
-      Rock(bottom, "pile", {a, 0.2f, -1.1f + ((k % 2) ? 0.75f : -0.75f)}, 0.45f + 0.08f * static_cast<float>(k % 3), kStone[v]);
+      Rock(bottom, "pile", {a, 0.2f, -1.1f + ((k % 2) ? 0.75f : -0.75f)}, 0.45f + 0.08f * static_cast<float>(k % 3),
+           kStone[v]);
     }
     Rock(bottom, "pile", {-1.15f, 0.25f, -1.1f}, 0.6f, kStone[v]);
     Rock(bottom, "pile", {1.15f, 0.25f, -1.1f}, 0.6f, kStone[v]);
@@ -150,8 +155,9 @@ GameObject* ChestLevelBuilder::Build(TractionFightManager* m, GameManager* gm, G
     GameObject* ground = VisualKit::Node(setup, "groundTypes" + i, {0.f, 0.01f, -1.1f});
     VisualKit::Part(ground, "patch", Shape::Cylinder, {}, {4.2f, 0.02f, 3.4f}, kGround[v]);
     for (int k = 0; k < 4; ++k)
-      VisualKit::Part(ground, "crack", Shape::Box, {0.f, 0.02f, 0.f}, {3.6f - 0.5f * static_cast<float>(k), 0.02f, 0.06f},
-                      Shade(kGround[v], 0.6f), {0.f, 45.f * static_cast<float>(k), 0.f});
+      VisualKit::Part(ground, "crack", Shape::Box, {0.f, 0.02f, 0.f},
+                      {3.6f - 0.5f * static_cast<float>(k), 0.02f, 0.06f}, Shade(kGround[v], 0.6f),
+                      {0.f, 45.f * static_cast<float>(k), 0.f});
     chest->groundTypes.emplace_back(ground);
   }
   // Dust: shown while a pull lifts the chest; the ground dust that follows it once free.
@@ -214,27 +220,28 @@ const Template& ChestLevelBuilder::KeyEffectTemplate() {
 
 // The key: a golden bow, shaft and bit, turning and bobbing over the road.
 const Template& ChestLevelBuilder::KeyTemplate() {
-  static const Template t{"ChestKey", [](Transform* parent) {
-                            GameObject* key = GameObject::Create("ChestKey", parent);
-                            key->transform()->SetPosition({0.f, 0.8f, 18.f});
-                            BoxCollider::Add(key, {2.2f, 2.f, 1.2f}, {0.f, 0.2f, 0.f}, true);
-                            auto* k = key->AddComponent<ChestKey>();
-                            k->particle = KeyEffectTemplate();
-                            GameObject* spin = VisualKit::Node(key, "keyModel");
-                            auto gold = VisualKit::Glow(kGold);
-                            VisualKit::Part(spin, "bow", Shape::Torus, {0.f, 0.55f, 0.f}, {1.2f, 1.2f, 1.2f}, gold, {90.f, 0.f, 0.f});
-                            VisualKit::Part(spin, "shaft", Shape::Cylinder, {0.f, -0.1f, 0.f}, {0.16f, 0.9f, 0.16f}, gold);
-                            VisualKit::Part(spin, "bit", Shape::Box, {0.16f, -0.42f, 0.f}, {0.26f, 0.12f, 0.1f}, gold);
-                            VisualKit::Part(spin, "bit", Shape::Box, {0.14f, -0.24f, 0.f}, {0.2f, 0.1f, 0.1f}, gold);
-                            GameObject* halo = VisualKit::Node(key, "keyGlow");
-                            auto* ps = halo->AddComponent<ParticleSystem>();
-                            ps->ApplyPreset(ParticlePreset::Sparkles);
-                            ps->rateOverTime = 8.f;
-                            Tween::LocalRotate(spin->transform(), Vector3{0.f, 360.f, 0.f}, 2.f, RotateMode::FastBeyond360)
-                                .SetEase(Ease::Linear)
-                                .SetLoops(-1, LoopType::Incremental);
-                            Tween::LocalMoveY(spin->transform(), 0.25f, 0.8f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
-                            return key;
-                          }};
+  static const Template t{
+      "ChestKey", [](Transform* parent) {
+        GameObject* key = GameObject::Create("ChestKey", parent);
+        key->transform()->SetPosition({0.f, 0.8f, 18.f});
+        BoxCollider::Add(key, {2.2f, 2.f, 1.2f}, {0.f, 0.2f, 0.f}, true);
+        auto* k = key->AddComponent<ChestKey>();
+        k->particle = KeyEffectTemplate();
+        GameObject* spin = VisualKit::Node(key, "keyModel");
+        auto gold = VisualKit::Glow(kGold);
+        VisualKit::Part(spin, "bow", Shape::Torus, {0.f, 0.55f, 0.f}, {1.2f, 1.2f, 1.2f}, gold, {90.f, 0.f, 0.f});
+        VisualKit::Part(spin, "shaft", Shape::Cylinder, {0.f, -0.1f, 0.f}, {0.16f, 0.9f, 0.16f}, gold);
+        VisualKit::Part(spin, "bit", Shape::Box, {0.16f, -0.42f, 0.f}, {0.26f, 0.12f, 0.1f}, gold);
+        VisualKit::Part(spin, "bit", Shape::Box, {0.14f, -0.24f, 0.f}, {0.2f, 0.1f, 0.1f}, gold);
+        GameObject* halo = VisualKit::Node(key, "keyGlow");
+        auto* ps = halo->AddComponent<ParticleSystem>();
+        ps->ApplyPreset(ParticlePreset::Sparkles);
+        ps->rateOverTime = 8.f;
+        Tween::LocalRotate(spin->transform(), Vector3{0.f, 360.f, 0.f}, 2.f, RotateMode::FastBeyond360)
+            .SetEase(Ease::Linear)
+            .SetLoops(-1, LoopType::Incremental);
+        Tween::LocalMoveY(spin->transform(), 0.25f, 0.8f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+        return key;
+      }};
   return t;
 }

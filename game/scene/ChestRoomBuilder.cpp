@@ -34,8 +34,8 @@ Image* Icon(const std::string& name, GameObject* parent, Vector2 pos, Vector2 si
   return img;
 }
 
-Text* Label(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, const std::string& text, float fontSize,
-            Color color = Color::white()) {
+Text* Label(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, const std::string& text,
+            float fontSize, Color color = Color::white()) {
   Text* t = UI::CreateText(name, parent, pos, size, text, fontSize, color, true);
   t->outline = true;
   t->shadow = true;
@@ -62,7 +62,8 @@ Image* CarPicture(GameObject* parent, const std::string& name, Vector2 pos, floa
   for (float x : {-62.f, 62.f}) {
     Image* w = Shape("wheel", g, Vector2{x, -42} * scale, Vector2{48, 48} * scale, Color::FromRGBA8(34, 34, 40), 0,
                      ImageShape::Circle);
-    Shape("rim", w->gameObject(), {0, 0}, Vector2{20, 20} * scale, Color::FromRGBA8(200, 200, 210), 0, ImageShape::Circle);
+    Shape("rim", w->gameObject(), {0, 0}, Vector2{20, 20} * scale, Color::FromRGBA8(200, 200, 210), 0,
+          ImageShape::Circle);
   }
   // The cabin follows the body's colour through the controller's tint of the body; the picture
   // object itself is what the controller shows and hides.
@@ -81,13 +82,15 @@ ChestRoomController* ChestRoomBuilder::Build(UIManager* ui, int sortingOrder) {
   dim->color = Color{0.08f, 0.04f, 0.14f, 0.92f};
   auto* c = room->AddComponent<ChestRoomController>();
   // The room's layout is portrait; it shrinks to fit a landscape window.
-  GameObject* content = UI::CreateRect("chestRoomContent", room, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1080, 1920})->gameObject();
+  GameObject* content =
+      UI::CreateRect("chestRoomContent", room, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1080, 1920})->gameObject();
   content->AddComponent<FitContent>();
 
   Label("chestRoomTitle", content, {0, 760}, {900, 120}, "CHEST ROOM", 84, kGold);
 
   // The best prize at the top, on a turning shine.
-  GameObject* best = UI::CreateRect("topBestReward", content, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 470}, {520, 380})->gameObject();
+  GameObject* best =
+      UI::CreateRect("topBestReward", content, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 470}, {520, 380})->gameObject();
   Shape("topBestFrame", best, {0, 0}, {520, 380}, kPlum, 40);
   Image* shine = Icon("topBestShines", best, {0, 10}, {460, 460}, IconId::Star, Color{1.f, 0.86f, 0.3f, 0.35f});
   c->topBestShines = shine->gameObject();
@@ -97,28 +100,32 @@ ChestRoomController* ChestRoomBuilder::Build(UIManager* ui, int sortingOrder) {
   c->topBestRewardIcon = carPic;
   c->topBestRewardObj = carPic->transform()->parent()->gameObject();
   c->topBestRewardLabel = Label("topBestRewardLabel", best, {0, -140}, {500, 70}, "", 46);
-  GameObject* bestGold = UI::CreateRect("topBestGoldReward", best, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {460, 200})->gameObject();
+  GameObject* bestGold =
+      UI::CreateRect("topBestGoldReward", best, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {460, 200})->gameObject();
   Icon("topBestGoldIcon", bestGold, {-120, 0}, {150, 150}, IconId::Coin, Color::white());
   c->topBestGoldRewardText = Label("topBestGoldRewardText", bestGold, {70, 0}, {260, 140}, "1000", 88, kGold);
   c->topBestGoldReward = bestGold;
   bestGold->SetActive(false);
 
   // The keys.
-  GameObject* keys = UI::CreateRect("keyObjects", content, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 200}, {520, 140})->gameObject();
+  GameObject* keys =
+      UI::CreateRect("keyObjects", content, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 200}, {520, 140})->gameObject();
   for (int i = 0; i < 3; ++i)
-    c->keyObject.emplace_back(
-        Icon("keyObject[" + std::to_string(i) + "]", keys, {-160.f + 160.f * static_cast<float>(i), 0}, {130, 130}, IconId::Key, kGold)
-            ->gameObject());
+    c->keyObject.emplace_back(Icon("keyObject[" + std::to_string(i) + "]", keys,
+                                   {-160.f + 160.f * static_cast<float>(i), 0}, {130, 130}, IconId::Key, kGold)
+                                  ->gameObject());
 
   // The chests, three rows of three.
   Ref<ChestRoomController> owner(c);
   for (int i = 0; i < kChests; ++i) {
     const Vector2 pos{-320.f + 320.f * static_cast<float>(i % 3), -10.f - 250.f * static_cast<float>(i / 3)};
-    Button* b = UI::CreateButton("chestRoomButtons[" + std::to_string(i) + "]", content, pos, {290, 230}, "", kSlot, 40);
+    Button* b =
+        UI::CreateButton("chestRoomButtons[" + std::to_string(i) + "]", content, pos, {290, 230}, "", kSlot, 40);
     GameObject* go = b->gameObject();
     auto* h = go->AddComponent<ChestButtonHandler>();
     h->chestIcon = Icon("chestIcon", go, {0, 0}, {210, 190}, IconId::Chest, Color::white())->gameObject();
-    GameObject* gold = UI::CreateRect("goldRewardObj", go, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {280, 220})->gameObject();
+    GameObject* gold =
+        UI::CreateRect("goldRewardObj", go, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {280, 220})->gameObject();
     Icon("coin", gold, {0, 34}, {110, 110}, IconId::Coin, Color::white());
     h->goldRewardAmountText = Label("goldRewardAmountText", gold, {0, -62}, {270, 80}, "", 60, kGold);
     h->goldRewardObj = gold;
@@ -137,8 +144,10 @@ ChestRoomController* ChestRoomBuilder::Build(UIManager* ui, int sortingOrder) {
 
   // Three more keys for a video, or leave.
   Button* more = UI::CreateButton("getThreeMoreButton", content, {0, -790}, {620, 150}, "3 MORE KEYS", kGreen, 60);
-  if (Transform* l = more->gameObject()->transform()->childCount() ? more->gameObject()->transform()->GetChild(0) : nullptr)
-    if (auto* rt = l->gameObject()->GetComponent<RectTransform>()) rt->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {50, 4}, {-100, -12});
+  if (Transform* l =
+          more->gameObject()->transform()->childCount() ? more->gameObject()->transform()->GetChild(0) : nullptr)
+    if (auto* rt = l->gameObject()->GetComponent<RectTransform>())
+      rt->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {50, 4}, {-100, -12});
   Icon("getThreeMoreBadge", more->gameObject(), {-230, 0}, {100, 100}, IconId::Video, Color::white());
   more->onClick.Add([owner] {
     if (owner) owner->RewardAds_ForThreeMore();
@@ -157,12 +166,13 @@ ChestRoomController* ChestRoomBuilder::Build(UIManager* ui, int sortingOrder) {
   no->gameObject()->SetActive(false);
 
   // Pictures: one per car model; the tint stands in for the picture where no sprite is loaded.
-  for (int i = 0; i < GarageCatalogue::Get().carPositions(); ++i) c->_allCarSprites.push_back("car_model_" + std::to_string(i));
+  for (int i = 0; i < GarageCatalogue::Get().carPositions(); ++i)
+    c->_allCarSprites.push_back("car_model_" + std::to_string(i));
   c->rareCarSprites.assign(static_cast<size_t>(GarageCatalogue::Get().rareCars), std::string());
   c->legendCarSprites.assign(static_cast<size_t>(GarageCatalogue::Get().legendCars), std::string());
-  c->carColors = {Color::FromRGBA8(230, 60, 60),  Color::FromRGBA8(60, 130, 230), Color::FromRGBA8(250, 190, 40),
-                  Color::FromRGBA8(70, 190, 90),  Color::FromRGBA8(240, 120, 30), Color::FromRGBA8(160, 80, 220),
-                  Color::FromRGBA8(40, 200, 200), Color::FromRGBA8(240, 240, 245), Color::FromRGBA8(30, 30, 36),
+  c->carColors = {Color::FromRGBA8(230, 60, 60),   Color::FromRGBA8(60, 130, 230),  Color::FromRGBA8(250, 190, 40),
+                  Color::FromRGBA8(70, 190, 90),   Color::FromRGBA8(240, 120, 30),  Color::FromRGBA8(160, 80, 220),
+                  Color::FromRGBA8(40, 200, 200),  Color::FromRGBA8(240, 240, 245), Color::FromRGBA8(30, 30, 36),
                   Color::FromRGBA8(255, 100, 170), Color::FromRGBA8(120, 120, 130), Color::FromRGBA8(200, 160, 90)};
   if (ui) c->moneyUI = ui->moneyPanel;
   c->SetGarageCars();

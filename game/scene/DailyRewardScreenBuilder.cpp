@@ -40,7 +40,8 @@ Text* Label(const std::string& name, GameObject* parent, Vector2 pos, Vector2 si
   return t;
 }
 
-Image* Picture(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, Color color, float radius = 0.f) {
+Image* Picture(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, Color color,
+               float radius = 0.f) {
   Image* img = UI::CreateImage(name, parent, pos, size, color, radius);
   img->raycastTarget = false;
   return img;
@@ -119,7 +120,8 @@ DailyRewardManager* DailyRewardScreenBuilder::Build(GameObject* canvas, GameObje
     Picture("_possibleRewardBack" + std::to_string(i), cell, {0, 0}, {250, 220}, Color(1, 1, 1, 0.12f), 30);
     Icon("_possibleRewardIcon" + std::to_string(i), cell, {0, 40}, 90, icons[i], tints[i]);
     Label("_possibleRewardName" + std::to_string(i), cell, {0, -30}, {240, 50}, names[i], 36);
-    odds.emplace_back(Label("_possibleRewardTexts[" + std::to_string(i) + "]", cell, {0, -78}, {240, 56}, "%0", 44, kGold));
+    odds.emplace_back(
+        Label("_possibleRewardTexts[" + std::to_string(i) + "]", cell, {0, -78}, {240, 56}, "%0", 44, kGold));
   }
 
   // The box, closed and opened.
@@ -137,21 +139,26 @@ DailyRewardManager* DailyRewardScreenBuilder::Build(GameObject* canvas, GameObje
   Text* reward = Label("_rewardText", opened, {0, 0}, {400, 120}, "", 96, Color::white());
   std::vector<Ref<GameObject>> spoilers, wheels;
   GarageSystem* garage = GarageSystem::Instance.get();
-  const int legendSpoilers = garage && !garage->legendSpoilerItems.empty() ? static_cast<int>(garage->legendSpoilerItems.size()) : 2;
-  const int legendWheels = garage && !garage->legendCosmeticItems.empty() ? static_cast<int>(garage->legendCosmeticItems.size()) : 2;
+  const int legendSpoilers =
+      garage && !garage->legendSpoilerItems.empty() ? static_cast<int>(garage->legendSpoilerItems.size()) : 2;
+  const int legendWheels =
+      garage && !garage->legendCosmeticItems.empty() ? static_cast<int>(garage->legendCosmeticItems.size()) : 2;
   const Color legendTints[4] = {Color::FromRGBA8(230, 60, 200), Color::FromRGBA8(60, 220, 230), kGold, kRed};
   for (int k = 0; k < legendSpoilers; ++k)
-    spoilers.emplace_back(SpoilerPicture("_legendSpoilers[" + std::to_string(k) + "]", spoilerImage, legendTints[k % 4]));
+    spoilers.emplace_back(
+        SpoilerPicture("_legendSpoilers[" + std::to_string(k) + "]", spoilerImage, legendTints[k % 4]));
   for (int k = 0; k < legendWheels; ++k)
     wheels.emplace_back(WheelPicture("_legendWheels[" + std::to_string(k) + "]", wheelMask, legendTints[k % 4]));
 
   // The buttons under the box.
   Button* openChest = ScreenButton("_openChestButton", mainPanel, {0, -400}, {560, 150}, "OPEN", kGreen, 64, true);
   if (Transform* l = openChest->transform()->childCount() ? openChest->transform()->GetChild(0) : nullptr)
-    if (auto* rt = l->gameObject()->GetComponent<RectTransform>()) rt->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 4}, {-40, -12});
+    if (auto* rt = l->gameObject()->GetComponent<RectTransform>())
+      rt->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 4}, {-40, -12});
   Icon("_openChestButtonBadge", openChest->gameObject(), {-200, 0}, 90, IconId::Video, Color::white());
   Button* money = ScreenButton("_getMoneyRewardButton", mainPanel, {0, -400}, {560, 150}, "CLAIM", kGreen, 64, false);
-  Button* legend = ScreenButton("_getLegendRewardButton", mainPanel, {0, -400}, {560, 150}, "CLAIM", kPurple, 64, false);
+  Button* legend =
+      ScreenButton("_getLegendRewardButton", mainPanel, {0, -400}, {560, 150}, "CLAIM", kPurple, 64, false);
   Button* loseIt = ScreenButton("_loseItButton", mainPanel, {0, -540}, {320, 90}, "LOSE IT", kGrey, 44, false);
 
   // ---- the manager, on the gift button's object ----
@@ -187,10 +194,16 @@ DailyRewardManager* DailyRewardScreenBuilder::Build(GameObject* canvas, GameObje
   open->interactable = false;
 
   Ref<DailyRewardManager> M = m;
-  open->onClick.Add([M] { if (M) M->SetVisibleDailyRewardScreen(true); });
-  openChest->onClick.Add([M] { if (M) M->OpenChestButton(); });
+  open->onClick.Add([M] {
+    if (M) M->SetVisibleDailyRewardScreen(true);
+  });
+  openChest->onClick.Add([M] {
+    if (M) M->OpenChestButton();
+  });
   for (Button* close : {money, legend, loseIt})
-    close->onClick.Add([M] { if (M) M->SetVisibleDailyRewardScreen(false); });
+    close->onClick.Add([M] {
+      if (M) M->SetVisibleDailyRewardScreen(false);
+    });
   screen->SetActive(false);
   return m;
 }

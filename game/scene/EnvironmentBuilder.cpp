@@ -57,15 +57,24 @@ const Light9 kLights[ThemeRules::kEnvironmentCount] = {
 // The environment's map component, by fixed index.
 MapCommand* AddMap(GameObject* env, int fixedIndex) {
   switch (fixedIndex) {
-    case 0: return env->AddComponent<City>();
-    case 1: return env->AddComponent<Desert>();
-    case 2: return env->AddComponent<Bridge>();
-    case 3: return env->AddComponent<Winter>();
-    case 4: return env->AddComponent<Forest>();
-    case 5: return env->AddComponent<Railway>();
-    case 6: return env->AddComponent<Hollywood>();
-    case 7: return env->AddComponent<Funfair>();
-    default: return env->AddComponent<Japan>();
+    case 0:
+      return env->AddComponent<City>();
+    case 1:
+      return env->AddComponent<Desert>();
+    case 2:
+      return env->AddComponent<Bridge>();
+    case 3:
+      return env->AddComponent<Winter>();
+    case 4:
+      return env->AddComponent<Forest>();
+    case 5:
+      return env->AddComponent<Railway>();
+    case 6:
+      return env->AddComponent<Hollywood>();
+    case 7:
+      return env->AddComponent<Funfair>();
+    default:
+      return env->AddComponent<Japan>();
   }
 }
 
@@ -75,7 +84,8 @@ void ChestDressing(GameObject* env) {
   PropBatch b(chest, "chest");
   for (float side : {-1.f, 1.f})
     for (int i = 0; i < 5; ++i) {
-      b.Add(Shape::Cylinder, C(250, 200, 40), {side * (6.3f + 0.3f * static_cast<float>(i % 2)), 0.12f + 0.1f * static_cast<float>(i), 4.f + 0.2f * i},
+      b.Add(Shape::Cylinder, C(250, 200, 40),
+            {side * (6.3f + 0.3f * static_cast<float>(i % 2)), 0.12f + 0.1f * static_cast<float>(i), 4.f + 0.2f * i},
             {0.7f, 0.08f, 0.7f}, {}, false, true);
     }
   b.Add(Shape::Box, C(140, 90, 45), {-6.8f, 0.45f, 8.f}, {1.4f, 0.9f, 1.f});
@@ -124,17 +134,20 @@ GameObject* HoleRoad(GameObject* parent, int j) {
   GameObject* holes = VisualKit::Node(parent, "newHoleRoad[" + std::to_string(j) + "]");
   const float half = 0.5f * EnvironmentBuilder::kPitLength, d = EnvironmentBuilder::kPitDepth;
   const float slope = std::atan2(d, half) * 57.2958f, slab = std::sqrt(d * d + half * half);
-  const auto dark = VisualKit::Mat(C(22, 20, 24), 0.1f), edge = VisualKit::Mat(C(250, 200, 40), 0.3f), black = VisualKit::Mat(C(30, 30, 30), 0.3f);
+  const auto dark = VisualKit::Mat(C(22, 20, 24), 0.1f), edge = VisualKit::Mat(C(250, 200, 40), 0.3f),
+             black = VisualKit::Mat(C(30, 30, 30), 0.3f);
   int k = 0;
   for (float z : EnvironmentBuilder::PitsOf(j)) {
     GameObject* pit = VisualKit::Node(holes, "hole[" + std::to_string(k++) + "]", {0, 0, z});
     pit->SetLayer(MatchLayers::Ground);
     for (float side : {-1.f, 1.f}) {
-      GameObject* s = VisualKit::Node(pit, side < 0 ? "inSlope" : "outSlope", {0, -0.5f * d - 0.1f, side * 0.5f * half}, {side < 0 ? slope : -slope, 0, 0});
+      GameObject* s = VisualKit::Node(pit, side < 0 ? "inSlope" : "outSlope", {0, -0.5f * d - 0.1f, side * 0.5f * half},
+                                      {side < 0 ? slope : -slope, 0, 0});
       s->SetLayer(MatchLayers::Ground);
       BoxCollider::Add(s, {kRoadCollWidth, 0.2f, slab});
     }
-    VisualKit::Part(pit, "mouth", Shape::Box, {0, 0.016f, 0}, {9.f, 0.01f, EnvironmentBuilder::kPitLength}, dark, {}, false);
+    VisualKit::Part(pit, "mouth", Shape::Box, {0, 0.016f, 0}, {9.f, 0.01f, EnvironmentBuilder::kPitLength}, dark, {},
+                    false);
     for (float side : {-1.f, 1.f})
       for (float x = -4.25f; x < 4.5f; x += 1.f)
         VisualKit::Part(pit, "stripe", Shape::Box, {x, 0.018f, side * (half + 0.15f)}, {0.5f, 0.01f, 0.3f},
@@ -163,10 +176,12 @@ GameObject* MudGround(GameObject* parent, int j) {
   mud->SetTag("TrackableGround");
   BoxCollider::Add(mud, {9.f, 0.06f, len}, {0, -0.01f, 0});
   mud->AddComponent<MudSystem>();
-  VisualKit::Part(mud, "surface", Shape::Box, {0, 0.014f, 0}, {9.2f, 0.02f, len}, VisualKit::Mat(C(110, 78, 48), 0.25f), {}, false);
+  VisualKit::Part(mud, "surface", Shape::Box, {0, 0.014f, 0}, {9.2f, 0.02f, len}, VisualKit::Mat(C(110, 78, 48), 0.25f),
+                  {}, false);
   PropBatch b(mud, "puddles");
   for (int i = 0; i < 8; ++i)
-    b.AddShiny(Shape::Cylinder, C(80, 58, 40), {(i % 3 - 1) * 2.6f, 0.026f, -0.5f * len + len * (i + 0.5f) / 8.f}, {2.2f, 0.01f, 1.4f});
+    b.AddShiny(Shape::Cylinder, C(80, 58, 40), {(i % 3 - 1) * 2.6f, 0.026f, -0.5f * len + len * (i + 0.5f) / 8.f},
+               {2.2f, 0.01f, 1.4f});
   mud->SetActive(false);
   return mud;
 }
@@ -185,7 +200,8 @@ GameObject* BridgeGround(GameObject* parent) {
     b.Add(Shape::Box, C(60, 110, 170), {side * 5.8f, 4.5f, 40.f}, {0.4f, 0.4f, 70.f});
     b.Add(Shape::Box, C(230, 230, 235), {side * 5.5f, 0.7f, 40.f}, {0.12f, 0.12f, 70.f}, {}, false);
   }
-  for (float z = 6.f; z <= 74.f; z += 8.f) b.Add(Shape::Box, C(60, 110, 170), {0, 4.6f, z}, {11.8f, 0.3f, 0.3f}, {}, false);
+  for (float z = 6.f; z <= 74.f; z += 8.f)
+    b.Add(Shape::Box, C(60, 110, 170), {0, 4.6f, z}, {11.8f, 0.3f, 0.3f}, {}, false);
   bridge->SetActive(false);
   return bridge;
 }
@@ -194,73 +210,97 @@ GameObject* BridgeGround(GameObject* parent) {
 
 std::vector<float> EnvironmentBuilder::PitsOf(int j) {
   switch (j) {
-    case 0: return {16.f, -16.f};
-    case 1: return {22.f, -22.f};
-    default: return {12.5f, -12.5f, 28.f, -28.f};
+    case 0:
+      return {16.f, -16.f};
+    case 1:
+      return {22.f, -22.f};
+    default:
+      return {12.5f, -12.5f, 28.f, -28.f};
   }
 }
 
 Template EnvironmentBuilder::StartGirl(int f, bool cheer) {
-  return {std::string("StartGirl_") + ThemeRules::EnvironmentName(f), [f, cheer](Transform* parent) {
-            // Outfits: dress, top, hair; and a hat for some places.
-            const Color dress[9] = {C(230, 60, 80), C(200, 120, 60), C(40, 110, 200), C(240, 240, 250), C(60, 150, 80),
-                                    C(90, 70, 160), C(250, 215, 60), C(240, 90, 180), C(230, 60, 60)};
-            const Color top[9] = {C(250, 250, 250), C(250, 230, 190), C(250, 250, 250), C(200, 40, 50), C(250, 240, 200),
-                                  C(40, 40, 50), C(30, 30, 36), C(60, 200, 230), C(250, 230, 240)};
-            const Color hair[9] = {C(60, 40, 30), C(150, 90, 40), C(240, 200, 100), C(110, 60, 30), C(160, 70, 30),
-                                   C(30, 25, 25), C(245, 215, 120), C(200, 60, 40), C(20, 20, 24)};
-            const Color skin = C(250, 210, 180);
-            GameObject* g = GameObject::Create(std::string("StartGirl_") + ThemeRules::EnvironmentName(f), parent);
-            const float skirtLen = f == 8 ? 1.f : 0.55f;  // a long kimono in Japan, a coat in winter
-            VisualKit::Part(g, "legL", Shape::Capsule, {-0.12f, 0.42f, 0}, {0.14f, 0.22f, 0.14f}, VisualKit::Mat(skin, 0.3f));
-            VisualKit::Part(g, "legR", Shape::Capsule, {0.12f, 0.42f, 0}, {0.14f, 0.22f, 0.14f}, VisualKit::Mat(skin, 0.3f));
-            VisualKit::Part(g, "shoes", Shape::Box, {0, 0.06f, -0.04f}, {0.45f, 0.12f, 0.26f}, VisualKit::Mat(C(30, 30, 34), 0.5f));
-            VisualKit::Part(g, "skirt", Shape::Cone, {0, 1.32f - 0.5f * skirtLen, 0}, {0.75f, skirtLen, 0.6f}, VisualKit::Mat(dress[f], 0.3f));
-            VisualKit::Part(g, "body", Shape::Capsule, {0, 1.35f, 0}, {0.42f, 0.3f, 0.3f}, VisualKit::Mat(top[f], 0.3f));
-            VisualKit::Part(g, "head", Shape::Sphere, {0, 1.9f, 0}, {0.36f, 0.4f, 0.36f}, VisualKit::Mat(skin, 0.3f));
-            VisualKit::Part(g, "hair", Shape::Sphere, {0, 1.97f, 0.05f}, {0.4f, 0.4f, 0.4f}, VisualKit::Mat(hair[f], 0.3f));
-            VisualKit::Part(g, "ponytail", Shape::Capsule, {0, 1.78f, 0.22f}, {0.14f, 0.2f, 0.14f}, VisualKit::Mat(hair[f], 0.3f), {20, 0, 0});
-            VisualKit::Part(g, "eyes", Shape::Box, {0, 1.92f, -0.17f}, {0.2f, 0.05f, 0.02f}, VisualKit::Mat(C(30, 30, 40), 0.5f), {}, false);
-            switch (f) {
-              case 1:  // a cowgirl hat
-                VisualKit::Part(g, "hatBrim", Shape::Cylinder, {0, 2.12f, 0}, {0.8f, 0.04f, 0.8f}, VisualKit::Mat(C(150, 100, 50), 0.2f));
-                VisualKit::Part(g, "hatTop", Shape::Cylinder, {0, 2.24f, 0}, {0.38f, 0.22f, 0.38f}, VisualKit::Mat(C(150, 100, 50), 0.2f));
-                break;
-              case 3:  // a bobble hat and scarf
-                VisualKit::Part(g, "beanie", Shape::Sphere, {0, 2.07f, 0}, {0.42f, 0.3f, 0.42f}, VisualKit::Mat(C(200, 40, 50), 0.2f));
-                VisualKit::Part(g, "bobble", Shape::Sphere, {0, 2.25f, 0}, {0.14f, 0.14f, 0.14f}, VisualKit::Mat(C(250, 250, 250), 0.2f));
-                VisualKit::Part(g, "scarf", Shape::Torus, {0, 1.66f, 0}, {0.55f, 0.6f, 0.55f}, VisualKit::Mat(C(250, 250, 250), 0.2f));
-                break;
-              case 6:  // film-star sunglasses
-                VisualKit::Part(g, "shades", Shape::Box, {0, 1.93f, -0.18f}, {0.3f, 0.08f, 0.03f}, VisualKit::Mat(C(20, 20, 20), 0.9f), {}, false);
-                break;
-              case 7:  // a party hat
-                VisualKit::Part(g, "partyHat", Shape::Cone, {0, 2.25f, 0}, {0.22f, 0.35f, 0.22f}, VisualKit::Mat(C(60, 200, 230), 0.3f));
-                break;
-              case 8:  // an obi and a hair flower
-                VisualKit::Part(g, "obi", Shape::Cylinder, {0, 1.2f, 0}, {0.5f, 0.16f, 0.4f}, VisualKit::Mat(C(250, 200, 60), 0.4f));
-                VisualKit::Part(g, "flower", Shape::Sphere, {0.16f, 2.05f, 0}, {0.12f, 0.12f, 0.12f}, VisualKit::Mat(C(250, 170, 200), 0.3f));
-                break;
-              default: break;
-            }
-            const auto arm = VisualKit::Mat(skin, 0.3f);
-            if (cheer) {
-              for (float side : {-1.f, 1.f}) {
-                VisualKit::Part(g, "arm", Shape::Capsule, {side * 0.33f, 1.72f, 0}, {0.1f, 0.22f, 0.1f}, arm, {0, 0, side * -25.f});
-                VisualKit::Part(g, "pompom", Shape::Sphere, {side * 0.45f, 2.05f, 0}, {0.32f, 0.32f, 0.32f}, VisualKit::Mat(dress[f], 0.2f));
-              }
-            } else {
-              // The flag arm up, the other on the hip; a checkered flag on a pole.
-              VisualKit::Part(g, "armUp", Shape::Capsule, {0.3f, 1.75f, 0}, {0.1f, 0.24f, 0.1f}, arm, {0, 0, -15.f});
-              VisualKit::Part(g, "armHip", Shape::Capsule, {-0.3f, 1.25f, 0}, {0.1f, 0.2f, 0.1f}, arm, {0, 0, -30.f});
-              VisualKit::Part(g, "pole", Shape::Cylinder, {0.38f, 2.3f, 0}, {0.04f, 1.f, 0.04f}, VisualKit::Mat(C(60, 60, 60), 0.4f));
-              for (int i = 0; i < 3; ++i)
-                for (int k = 0; k < 2; ++k)
-                  VisualKit::Part(g, "flag", Shape::Box, {0.52f + 0.2f * static_cast<float>(i), 2.7f - 0.2f * static_cast<float>(k), 0},
-                                  {0.2f, 0.2f, 0.02f}, VisualKit::Mat((i + k) % 2 ? C(250, 250, 250) : C(20, 20, 22), 0.2f), {}, false);
-            }
-            return g;
-          }};
+  return {
+      std::string("StartGirl_") + ThemeRules::EnvironmentName(f), [f, cheer](Transform* parent) {
+        // Outfits: dress, top, hair; and a hat for some places.
+        const Color dress[9] = {C(230, 60, 80), C(200, 120, 60), C(40, 110, 200), C(240, 240, 250), C(60, 150, 80),
+                                C(90, 70, 160), C(250, 215, 60), C(240, 90, 180), C(230, 60, 60)};
+        const Color top[9] = {C(250, 250, 250), C(250, 230, 190), C(250, 250, 250), C(200, 40, 50),  C(250, 240, 200),
+                              C(40, 40, 50),    C(30, 30, 36),    C(60, 200, 230),  C(250, 230, 240)};
+        const Color hair[9] = {C(60, 40, 30), C(150, 90, 40),   C(240, 200, 100), C(110, 60, 30), C(160, 70, 30),
+                               C(30, 25, 25), C(245, 215, 120), C(200, 60, 40),   C(20, 20, 24)};
+        const Color skin = C(250, 210, 180);
+        GameObject* g = GameObject::Create(std::string("StartGirl_") + ThemeRules::EnvironmentName(f), parent);
+        const float skirtLen = f == 8 ? 1.f : 0.55f;  // a long kimono in Japan, a coat in winter
+        VisualKit::Part(g, "legL", Shape::Capsule, {-0.12f, 0.42f, 0}, {0.14f, 0.22f, 0.14f},
+                        VisualKit::Mat(skin, 0.3f));
+        VisualKit::Part(g, "legR", Shape::Capsule, {0.12f, 0.42f, 0}, {0.14f, 0.22f, 0.14f},
+                        VisualKit::Mat(skin, 0.3f));
+        VisualKit::Part(g, "shoes", Shape::Box, {0, 0.06f, -0.04f}, {0.45f, 0.12f, 0.26f},
+                        VisualKit::Mat(C(30, 30, 34), 0.5f));
+        VisualKit::Part(g, "skirt", Shape::Cone, {0, 1.32f - 0.5f * skirtLen, 0}, {0.75f, skirtLen, 0.6f},
+                        VisualKit::Mat(dress[f], 0.3f));
+        VisualKit::Part(g, "body", Shape::Capsule, {0, 1.35f, 0}, {0.42f, 0.3f, 0.3f}, VisualKit::Mat(top[f], 0.3f));
+        VisualKit::Part(g, "head", Shape::Sphere, {0, 1.9f, 0}, {0.36f, 0.4f, 0.36f}, VisualKit::Mat(skin, 0.3f));
+        VisualKit::Part(g, "hair", Shape::Sphere, {0, 1.97f, 0.05f}, {0.4f, 0.4f, 0.4f}, VisualKit::Mat(hair[f], 0.3f));
+        VisualKit::Part(g, "ponytail", Shape::Capsule, {0, 1.78f, 0.22f}, {0.14f, 0.2f, 0.14f},
+                        VisualKit::Mat(hair[f], 0.3f), {20, 0, 0});
+        VisualKit::Part(g, "eyes", Shape::Box, {0, 1.92f, -0.17f}, {0.2f, 0.05f, 0.02f},
+                        VisualKit::Mat(C(30, 30, 40), 0.5f), {}, false);
+        switch (f) {
+          case 1:  // a cowgirl hat
+            VisualKit::Part(g, "hatBrim", Shape::Cylinder, {0, 2.12f, 0}, {0.8f, 0.04f, 0.8f},
+                            VisualKit::Mat(C(150, 100, 50), 0.2f));
+            VisualKit::Part(g, "hatTop", Shape::Cylinder, {0, 2.24f, 0}, {0.38f, 0.22f, 0.38f},
+                            VisualKit::Mat(C(150, 100, 50), 0.2f));
+            break;
+          case 3:  // a bobble hat and scarf
+            VisualKit::Part(g, "beanie", Shape::Sphere, {0, 2.07f, 0}, {0.42f, 0.3f, 0.42f},
+                            VisualKit::Mat(C(200, 40, 50), 0.2f));
+            VisualKit::Part(g, "bobble", Shape::Sphere, {0, 2.25f, 0}, {0.14f, 0.14f, 0.14f},
+                            VisualKit::Mat(C(250, 250, 250), 0.2f));
+            VisualKit::Part(g, "scarf", Shape::Torus, {0, 1.66f, 0}, {0.55f, 0.6f, 0.55f},
+                            VisualKit::Mat(C(250, 250, 250), 0.2f));
+            break;
+          case 6:  // film-star sunglasses
+            VisualKit::Part(g, "shades", Shape::Box, {0, 1.93f, -0.18f}, {0.3f, 0.08f, 0.03f},
+                            VisualKit::Mat(C(20, 20, 20), 0.9f), {}, false);
+            break;
+          case 7:  // a party hat
+            VisualKit::Part(g, "partyHat", Shape::Cone, {0, 2.25f, 0}, {0.22f, 0.35f, 0.22f},
+                            VisualKit::Mat(C(60, 200, 230), 0.3f));
+            break;
+          case 8:  // an obi and a hair flower
+            VisualKit::Part(g, "obi", Shape::Cylinder, {0, 1.2f, 0}, {0.5f, 0.16f, 0.4f},
+                            VisualKit::Mat(C(250, 200, 60), 0.4f));
+            VisualKit::Part(g, "flower", Shape::Sphere, {0.16f, 2.05f, 0}, {0.12f, 0.12f, 0.12f},
+                            VisualKit::Mat(C(250, 170, 200), 0.3f));
+            break;
+          default:
+            break;
+        }
+        const auto arm = VisualKit::Mat(skin, 0.3f);
+        if (cheer) {
+          for (float side : {-1.f, 1.f}) {
+            VisualKit::Part(g, "arm", Shape::Capsule, {side * 0.33f, 1.72f, 0}, {0.1f, 0.22f, 0.1f}, arm,
+                            {0, 0, side * -25.f});
+            VisualKit::Part(g, "pompom", Shape::Sphere, {side * 0.45f, 2.05f, 0}, {0.32f, 0.32f, 0.32f},
+                            VisualKit::Mat(dress[f], 0.2f));
+          }
+        } else {
+          // The flag arm up, the other on the hip; a checkered flag on a pole.
+          VisualKit::Part(g, "armUp", Shape::Capsule, {0.3f, 1.75f, 0}, {0.1f, 0.24f, 0.1f}, arm, {0, 0, -15.f});
+          VisualKit::Part(g, "armHip", Shape::Capsule, {-0.3f, 1.25f, 0}, {0.1f, 0.2f, 0.1f}, arm, {0, 0, -30.f});
+          VisualKit::Part(g, "pole", Shape::Cylinder, {0.38f, 2.3f, 0}, {0.04f, 1.f, 0.04f},
+                          VisualKit::Mat(C(60, 60, 60), 0.4f));
+          for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 2; ++k)
+              VisualKit::Part(
+                  g, "flag", Shape::Box, {0.52f + 0.2f * static_cast<float>(i), 2.7f - 0.2f * static_cast<float>(k), 0},
+                  {0.2f, 0.2f, 0.02f}, VisualKit::Mat((i + k) % 2 ? C(250, 250, 250) : C(20, 20, 22), 0.2f), {}, false);
+        }
+        return g;
+      }};
 }
 
 void EnvironmentBuilder::Build(ThemeController* theme, GameObject* road, GameObject* finish) {
@@ -286,7 +326,8 @@ void EnvironmentBuilder::Build(ThemeController* theme, GameObject* road, GameObj
     MapCommand* map = AddMap(env, f);
     map->_finishLineYPos = 0.f;  // the finish line's origin lies on the road
     map->_secondRoadPart = parts.secondRoadPart;
-    if (auto it = layouts.find(GameManager::MapTypeName(map->_mapType)); it != layouts.end()) map->_mapObstacleDatas = it->second;
+    if (auto it = layouts.find(GameManager::MapTypeName(map->_mapType)); it != layouts.end())
+      map->_mapObstacleDatas = it->second;
     if (auto* city = dynamic_cast<City*>(map)) {
       city->_finishLine = finish;
       city->_finishLineReference = parts.finishGate;

@@ -16,7 +16,7 @@ namespace {
 
 Color C(int r, int g, int b) { return Color::FromRGBA8(r, g, b); }
 
-constexpr float kRoadEdge = 5.2f;     // asphalt and shoulder
+constexpr float kRoadEdge = 5.2f;  // asphalt and shoulder
 constexpr float kNear = -40.f, kFar = 260.f;
 
 // The scenery's own generator: the game's seeded random sequence stays untouched.
@@ -33,10 +33,13 @@ struct Lcg {
   }
 };
 
-Color Shade(Color c, float k) { return Color(std::fmin(1.f, c.r * k), std::fmin(1.f, c.g * k), std::fmin(1.f, c.b * k), c.a); }
+Color Shade(Color c, float k) {
+  return Color(std::fmin(1.f, c.r * k), std::fmin(1.f, c.g * k), std::fmin(1.f, c.b * k), c.a);
+}
 
 void Ground(GameObject* env, Color c, Color patch, uint32_t seed, PropBatch& flat) {
-  VisualKit::Part(env, "ground", Shape::Plane, {0, -0.06f, 60.f}, {700.f, 1.f, 800.f}, VisualKit::Mat(c, 0.05f), {}, false);
+  VisualKit::Part(env, "ground", Shape::Plane, {0, -0.06f, 60.f}, {700.f, 1.f, 800.f}, VisualKit::Mat(c, 0.05f), {},
+                  false);
   Lcg r{seed};
   for (int i = 0; i < 70; ++i) {
     const float side = r.Next() < 0.5f ? -1.f : 1.f;
@@ -45,7 +48,8 @@ void Ground(GameObject* env, Color c, Color patch, uint32_t seed, PropBatch& fla
   }
 }
 
-void Label(GameObject* parent, const std::string& text, const Vector3& pos, float size, Color c, const Vector3& euler = {}) {
+void Label(GameObject* parent, const std::string& text, const Vector3& pos, float size, Color c,
+           const Vector3& euler = {}) {
   GameObject* g = VisualKit::Node(parent, "sign_" + text, pos, euler);
   auto* t = g->AddComponent<TextMesh>();
   t->text = text;
@@ -71,7 +75,8 @@ void Skyline(PropBatch& b, uint32_t seed, float inner, std::initializer_list<Col
   for (float side : {-1.f, 1.f})
     for (float z = 0.f; z < 330.f; z += r.Range(9.f, 16.f)) {
       const float w = r.Range(8.f, 16.f), h = r.Range(hMin, hMax);
-      b.Add(Shape::Box, r.Pick(cs), {side * (inner + r.Range(0.f, 30.f)), 0.5f * h, z}, {w, h, r.Range(8.f, 14.f)}, {}, false);
+      b.Add(Shape::Box, r.Pick(cs), {side * (inner + r.Range(0.f, 30.f)), 0.5f * h, z}, {w, h, r.Range(8.f, 14.f)}, {},
+            false);
     }
 }
 
@@ -81,8 +86,8 @@ void City(GameObject* env, EnvironmentPlaces::Parts& parts) {
   Ground(env, C(120, 124, 130), C(108, 112, 118), 11u, flat);
   Lcg r{101u};
   for (float side : {-1.f, 1.f}) {
-    flat.Add(Shape::Box, C(196, 192, 184), {side * 7.4f, 0.06f, 110.f}, {4.4f, 0.14f, 340.f}, {}, false);   // sidewalk
-    flat.Add(Shape::Box, C(150, 150, 150), {side * 5.3f, 0.1f, 110.f}, {0.25f, 0.2f, 340.f}, {}, false);     // kerb
+    flat.Add(Shape::Box, C(196, 192, 184), {side * 7.4f, 0.06f, 110.f}, {4.4f, 0.14f, 340.f}, {}, false);  // sidewalk
+    flat.Add(Shape::Box, C(150, 150, 150), {side * 5.3f, 0.1f, 110.f}, {0.25f, 0.2f, 340.f}, {}, false);   // kerb
     // Buildings in a row behind the sidewalk, towers behind them.
     for (float z = kNear; z < kFar; z += 0.f) {
       const float w = r.Range(7.f, 11.f), h = r.Range(6.f, 16.f), d = r.Range(7.f, 10.f);
@@ -126,7 +131,8 @@ void City(GameObject* env, EnvironmentPlaces::Parts& parts) {
     b.Add(Shape::RoundedBox, C(250, 200, 30), {-6.1f, 1.3f, z - 0.2f}, {1.5f, 0.6f, 2.2f});
   }
   flat.Add(Shape::Box, C(245, 245, 245), {0, 0.012f, 60.f}, {9.f, 0.01f, 2.4f}, {}, false);  // zebra base
-  for (float x = -4.f; x <= 4.f; x += 1.f) flat.Add(Shape::Box, C(40, 42, 48), {x + 0.5f, 0.016f, 60.f}, {0.5f, 0.01f, 2.4f}, {}, false);
+  for (float x = -4.f; x <= 4.f; x += 1.f)
+    flat.Add(Shape::Box, C(40, 42, 48), {x + 0.5f, 0.016f, 60.f}, {0.5f, 0.01f, 2.4f}, {}, false);
   // The gate over the finish line: two pillars and a lit crossbar, moved to the finish by the map.
   GameObject* gate = VisualKit::Node(env, "_finishLineReference", {0, 0, 34.f});
   PropBatch g(gate, "gate");
@@ -159,8 +165,8 @@ void Desert(GameObject* env, EnvironmentPlaces::Parts& parts) {
     for (float z = kNear; z < kFar; z += r.Range(7.f, 13.f)) {
       // Dunes: wide flattened humps.
       const float x = side * r.Range(9.f, 40.f), s = r.Range(6.f, 16.f);
-      b.Add(Shape::Sphere, r.Pick({C(236, 200, 135), C(226, 186, 120), C(240, 210, 150)}), {x, 0.f, z}, {s * 1.6f, s * 0.35f, s},
-            {0, r.Range(0.f, 180.f), 0}, false);
+      b.Add(Shape::Sphere, r.Pick({C(236, 200, 135), C(226, 186, 120), C(240, 210, 150)}), {x, 0.f, z},
+            {s * 1.6f, s * 0.35f, s}, {0, r.Range(0.f, 180.f), 0}, false);
     }
     for (float z = kNear; z < 200.f; z += r.Range(5.f, 10.f)) {
       // Saguaro cacti: a trunk with one or two arms.
@@ -173,14 +179,16 @@ void Desert(GameObject* env, EnvironmentPlaces::Parts& parts) {
         b.Add(Shape::Capsule, g, {x - 0.5f, 0.45f * h, z}, {0.3f, 0.22f * h, 0.3f});
         b.Add(Shape::Capsule, g, {x - 0.28f, 0.33f * h, z}, {0.26f, 0.16f, 0.26f}, {0, 0, 90});
       }
-      if (r.Next() < 0.5f) b.Add(Shape::Sphere, C(150, 120, 90), {x + r.Range(1.f, 2.f), 0.2f, z + 1.f}, {0.9f, 0.5f, 0.7f});
+      if (r.Next() < 0.5f)
+        b.Add(Shape::Sphere, C(150, 120, 90), {x + r.Range(1.f, 2.f), 0.2f, z + 1.f}, {0.9f, 0.5f, 0.7f});
     }
     // Red mesas far out: stacked, narrowing blocks.
     for (float z = 30.f; z < 330.f; z += r.Range(35.f, 60.f)) {
       const float x = side * r.Range(40.f, 90.f), w = r.Range(20.f, 40.f), h = r.Range(14.f, 30.f);
       const Color c = r.Pick({C(196, 100, 60), C(180, 90, 55), C(210, 120, 70)});
       b.Add(Shape::Box, c, {x, 0.35f * h, z}, {w, 0.7f * h, w * 0.6f}, {0, r.Range(-20.f, 20.f), 0}, false);
-      b.Add(Shape::Box, Shade(c, 1.1f), {x, 0.82f * h, z}, {w * 0.75f, 0.3f * h, w * 0.45f}, {0, r.Range(-20.f, 20.f), 0}, false);
+      b.Add(Shape::Box, Shade(c, 1.1f), {x, 0.82f * h, z}, {w * 0.75f, 0.3f * h, w * 0.45f},
+            {0, r.Range(-20.f, 20.f), 0}, false);
     }
   }
   // Gas stop: a shed, a pump and a water tower on stilts.
@@ -189,7 +197,8 @@ void Desert(GameObject* env, EnvironmentPlaces::Parts& parts) {
   Label(env, "GAS", {8.f, 2.6f, 26.f}, 0.8f, C(240, 60, 40), {0, -90, 0});
   b.Add(Shape::Box, C(220, 50, 40), {7.4f, 0.8f, 22.f}, {0.6f, 1.6f, 0.5f});
   for (float dx : {-1.f, 1.f})
-    for (float dz : {-1.f, 1.f}) b.Add(Shape::Cylinder, C(120, 90, 60), {-12.f + dx, 3.f, 40.f + dz}, {0.2f, 6.f, 0.2f});
+    for (float dz : {-1.f, 1.f})
+      b.Add(Shape::Cylinder, C(120, 90, 60), {-12.f + dx, 3.f, 40.f + dz}, {0.2f, 6.f, 0.2f});
   b.Add(Shape::Cylinder, C(150, 110, 70), {-12.f, 7.4f, 40.f}, {3.4f, 2.8f, 3.4f});
   b.Add(Shape::Cone, C(120, 80, 50), {-12.f, 9.3f, 40.f}, {3.8f, 1.1f, 3.8f});
   // Bleached skull-and-horns sign by the road.
@@ -198,7 +207,7 @@ void Desert(GameObject* env, EnvironmentPlaces::Parts& parts) {
   Label(env, "ROUTE 66", {-6.5f, 1.9f, 12.f}, 0.32f, C(255, 240, 210), {0, 90, 0});
   GameObject* far = VisualKit::Node(env, "_secondRoadPart", {0, 0, 75.f});
   PropBatch f(far, "far");
-  f.Add(Shape::Box, C(190, 170, 130), {-16.f, 1.5f, 0}, {3.f, 3.f, 14.f});  // a long adobe wall
+  f.Add(Shape::Box, C(190, 170, 130), {-16.f, 1.5f, 0}, {3.f, 3.f, 14.f});                  // a long adobe wall
   f.Add(Shape::Cone, C(230, 190, 120), {18.f, 6.f, 10.f}, {14.f, 12.f, 14.f}, {0, 45, 0});  // a pyramid of sand stone
   parts.secondRoadPart = far;
 }
@@ -206,13 +215,15 @@ void Desert(GameObject* env, EnvironmentPlaces::Parts& parts) {
 // ---- Bridge: the road runs on a deck over the sea between two red towers ----
 void Bridge(GameObject* env, EnvironmentPlaces::Parts& parts) {
   PropBatch b(env), flat(env, "flat");
-  VisualKit::Part(env, "sea", Shape::Plane, {0, -1.6f, 60.f}, {900.f, 1.f, 900.f}, VisualKit::Mat(C(40, 120, 170), 0.85f), {}, false);
+  VisualKit::Part(env, "sea", Shape::Plane, {0, -1.6f, 60.f}, {900.f, 1.f, 900.f},
+                  VisualKit::Mat(C(40, 120, 170), 0.85f), {}, false);
   Lcg r{303u};
   for (float side : {-1.f, 1.f}) {
-    flat.Add(Shape::Box, C(150, 150, 150), {side * 6.f, -0.4f, 110.f}, {2.2f, 0.8f, 340.f}, {}, false);  // deck edge
-    flat.Add(Shape::Box, C(200, 60, 45), {side * 6.95f, 0.45f, 110.f}, {0.2f, 0.14f, 340.f}, {}, false);   // rail
+    flat.Add(Shape::Box, C(150, 150, 150), {side * 6.f, -0.4f, 110.f}, {2.2f, 0.8f, 340.f}, {}, false);   // deck edge
+    flat.Add(Shape::Box, C(200, 60, 45), {side * 6.95f, 0.45f, 110.f}, {0.2f, 0.14f, 340.f}, {}, false);  // rail
     flat.Add(Shape::Box, C(200, 60, 45), {side * 6.95f, 0.9f, 110.f}, {0.2f, 0.14f, 340.f}, {}, false);
-    for (float z = kNear; z < kFar; z += 2.5f) b.Add(Shape::Box, C(200, 60, 45), {side * 6.95f, 0.5f, z}, {0.15f, 1.f, 0.15f}, {}, false);
+    for (float z = kNear; z < kFar; z += 2.5f)
+      b.Add(Shape::Box, C(200, 60, 45), {side * 6.95f, 0.5f, z}, {0.15f, 1.f, 0.15f}, {}, false);
     // Towers with cross beams; the main cables sag from tower to tower, hangers every few metres.
     for (float tz : {20.f, 140.f}) {
       b.Add(Shape::Box, C(200, 60, 45), {side * 7.6f, 14.f, tz}, {1.2f, 30.f, 1.6f});
@@ -234,13 +245,16 @@ void Bridge(GameObject* env, EnvironmentPlaces::Parts& parts) {
     for (int i = 0; i < 8; ++i) {
       const float x = side * r.Range(18.f, 80.f), z = r.Range(0.f, 250.f);
       b.Add(Shape::Wedge, C(245, 245, 245), {x, -1.1f, z}, {1.4f, 0.8f, 4.f}, {0, 180, 0}, false);
-      b.Add(Shape::Wedge, r.Pick({C(240, 240, 240), C(240, 90, 60), C(250, 200, 50)}), {x, 1.2f, z}, {0.1f, 3.6f, 2.6f}, {}, false);
+      b.Add(Shape::Wedge, r.Pick({C(240, 240, 240), C(240, 90, 60), C(250, 200, 50)}), {x, 1.2f, z}, {0.1f, 3.6f, 2.6f},
+            {}, false);
     }
     for (float z = 0.f; z < 500.f; z += r.Range(30.f, 60.f))
-      b.Add(Shape::Sphere, C(90, 140, 90), {side * r.Range(140.f, 200.f), -2.f, z}, {r.Range(60.f, 110.f), r.Range(18.f, 40.f), 60.f}, {}, false);
+      b.Add(Shape::Sphere, C(90, 140, 90), {side * r.Range(140.f, 200.f), -2.f, z},
+            {r.Range(60.f, 110.f), r.Range(18.f, 40.f), 60.f}, {}, false);
   }
   // Deck piers going down into the water.
-  for (float z = -30.f; z < 260.f; z += 30.f) b.Add(Shape::Box, C(140, 140, 146), {0, -1.5f, z}, {12.f, 2.f, 2.f}, {}, false);
+  for (float z = -30.f; z < 260.f; z += 30.f)
+    b.Add(Shape::Box, C(140, 140, 146), {0, -1.5f, z}, {12.f, 2.f, 2.f}, {}, false);
   GameObject* far = VisualKit::Node(env, "_secondRoadPart", {0, 0, 90.f});
   PropBatch f(far, "far");
   f.Add(Shape::Cylinder, C(245, 245, 240), {24.f, 4.f, 0}, {3.f, 10.f, 3.f}, {}, false);  // a lighthouse
@@ -255,7 +269,8 @@ void Winter(GameObject* env, EnvironmentPlaces::Parts& parts) {
   Ground(env, C(236, 242, 250), C(220, 230, 244), 14u, flat);
   Lcg r{404u};
   for (float side : {-1.f, 1.f}) {
-    flat.Add(Shape::Box, C(250, 252, 255), {side * 6.f, 0.05f, 110.f}, {1.8f, 0.3f, 340.f}, {0, 0, side * 10.f}, false);  // snow bank
+    flat.Add(Shape::Box, C(250, 252, 255), {side * 6.f, 0.05f, 110.f}, {1.8f, 0.3f, 340.f}, {0, 0, side * 10.f},
+             false);  // snow bank
     for (float z = kNear; z < kFar; z += r.Range(3.f, 6.f)) {
       const float x = side * r.Range(7.5f, 34.f), h = r.Range(3.f, 6.5f);
       b.Add(Shape::Cylinder, C(90, 60, 40), {x, 0.3f * h, z}, {0.12f * h, 0.6f * h, 0.12f * h}, {}, h > 4.5f);
@@ -267,8 +282,10 @@ void Winter(GameObject* env, EnvironmentPlaces::Parts& parts) {
     // Snow-capped mountains on the horizon.
     for (float z = 60.f; z < 520.f; z += r.Range(40.f, 70.f)) {
       const float x = side * r.Range(60.f, 150.f), h = r.Range(50.f, 100.f);
-      b.Add(Shape::Cone, C(120, 135, 160), {x, 0.5f * h, z}, {1.3f * h, h, 1.3f * h}, {0, r.Range(0.f, 90.f), 0}, false);
-      b.Add(Shape::Cone, C(250, 252, 255), {x, 0.79f * h, z}, {0.55f * h, 0.42f * h, 0.55f * h}, {0, r.Range(0.f, 90.f), 0}, false);
+      b.Add(Shape::Cone, C(120, 135, 160), {x, 0.5f * h, z}, {1.3f * h, h, 1.3f * h}, {0, r.Range(0.f, 90.f), 0},
+            false);
+      b.Add(Shape::Cone, C(250, 252, 255), {x, 0.79f * h, z}, {0.55f * h, 0.42f * h, 0.55f * h},
+            {0, r.Range(0.f, 90.f), 0}, false);
     }
   }
   // Snowmen with carrot noses and hats.
@@ -301,26 +318,32 @@ void Forest(GameObject* env, EnvironmentPlaces::Parts& parts) {
   for (float side : {-1.f, 1.f}) {
     flat.Add(Shape::Box, C(150, 120, 80), {side * 5.9f, -0.03f, 110.f}, {1.4f, 0.03f, 340.f}, {}, false);  // dirt verge
     const float fx = side * 6.8f;
-    for (float z = kNear; z < kFar; z += 3.f) b.Add(Shape::Box, C(140, 100, 60), {fx, 0.45f, z}, {0.14f, 0.9f, 0.14f}, {}, false);
-    for (float y : {0.4f, 0.75f}) flat.Add(Shape::Box, C(160, 115, 70), {fx, y, 110.f}, {0.08f, 0.12f, 340.f}, {}, false);
+    for (float z = kNear; z < kFar; z += 3.f)
+      b.Add(Shape::Box, C(140, 100, 60), {fx, 0.45f, z}, {0.14f, 0.9f, 0.14f}, {}, false);
+    for (float y : {0.4f, 0.75f})
+      flat.Add(Shape::Box, C(160, 115, 70), {fx, y, 110.f}, {0.08f, 0.12f, 340.f}, {}, false);
     // Dense near the road, thinner further out; only the front row near the start casts shadows.
     for (float z = kNear; z < kFar; z += 5.5f)
       for (int row = 0; row < 3; ++row) {
         const float x = side * (9.f + 7.f * static_cast<float>(row) + r.Range(0.f, 5.f)), zz = z + r.Range(-2.f, 2.f);
         const float h = r.Range(3.5f, 7.f);
         const bool pine = r.Next() < 0.5f;
-        Tree(b, x, zz, h, C(110, 75, 45), pine ? r.Pick({C(40, 110, 55), C(50, 125, 60)}) : r.Pick({C(80, 160, 60), C(100, 170, 70), C(60, 140, 55)}),
-             pine, row == 0 && z < 90.f);
+        Tree(
+            b, x, zz, h, C(110, 75, 45),
+            pine ? r.Pick({C(40, 110, 55), C(50, 125, 60)}) : r.Pick({C(80, 160, 60), C(100, 170, 70), C(60, 140, 55)}),
+            pine, row == 0 && z < 90.f);
       }
     for (float z = 0.f; z < 160.f; z += r.Range(8.f, 16.f)) {
       const float x = side * r.Range(7.4f, 9.f);
       b.Add(Shape::Cylinder, C(245, 240, 225), {x, 0.2f, z}, {0.18f, 0.4f, 0.18f}, {}, false);
       b.Add(Shape::Sphere, C(220, 40, 40), {x, 0.42f, z}, {0.6f, 0.35f, 0.6f}, {}, false);
-      b.Add(Shape::Sphere, r.Pick({C(250, 230, 60), C(240, 120, 200), C(255, 255, 255)}), {x + 0.6f, 0.15f, z + 0.4f}, {0.25f, 0.2f, 0.25f}, {}, false);
+      b.Add(Shape::Sphere, r.Pick({C(250, 230, 60), C(240, 120, 200), C(255, 255, 255)}), {x + 0.6f, 0.15f, z + 0.4f},
+            {0.25f, 0.2f, 0.25f}, {}, false);
     }
     // Rolling hills behind the wood.
     for (float z = 0.f; z < 520.f; z += r.Range(40.f, 70.f))
-      b.Add(Shape::Sphere, C(70, 140, 70), {side * r.Range(70.f, 140.f), 0.f, z}, {r.Range(60.f, 100.f), r.Range(25.f, 45.f), 60.f}, {}, false);
+      b.Add(Shape::Sphere, C(70, 140, 70), {side * r.Range(70.f, 140.f), 0.f, z},
+            {r.Range(60.f, 100.f), r.Range(25.f, 45.f), 60.f}, {}, false);
   }
   // A lake with a wooden jetty and a cabin.
   b.AddShiny(Shape::Cylinder, C(60, 140, 190), {18.f, -0.03f, 40.f}, {18.f, 0.04f, 12.f});
@@ -345,15 +368,18 @@ void Railway(GameObject* env, EnvironmentPlaces::Parts& parts) {
   const float trackX[2] = {-9.f, 11.f};
   for (float tx : trackX) {
     flat.Add(Shape::Box, C(120, 112, 104), {tx, 0.02f, 110.f}, {3.4f, 0.12f, 340.f}, {}, false);  // ballast
-    for (float z = kNear; z < kFar; z += 0.9f) flat.Add(Shape::Box, C(100, 70, 45), {tx, 0.1f, z}, {2.6f, 0.08f, 0.3f}, {}, false);
-    for (float dx : {-0.72f, 0.72f}) flat.Add(Shape::Box, C(170, 170, 176), {tx + dx, 0.19f, 110.f}, {0.1f, 0.1f, 340.f}, {}, false);
+    for (float z = kNear; z < kFar; z += 0.9f)
+      flat.Add(Shape::Box, C(100, 70, 45), {tx, 0.1f, z}, {2.6f, 0.08f, 0.3f}, {}, false);
+    for (float dx : {-0.72f, 0.72f})
+      flat.Add(Shape::Box, C(170, 170, 176), {tx + dx, 0.19f, 110.f}, {0.1f, 0.1f, 340.f}, {}, false);
   }
   // Telegraph poles with wires.
   for (float z = kNear; z < kFar; z += 14.f) {
     b.Add(Shape::Cylinder, C(110, 80, 55), {-12.f, 3.5f, z}, {0.22f, 7.f, 0.22f});
     b.Add(Shape::Box, C(110, 80, 55), {-12.f, 6.6f, z}, {1.8f, 0.14f, 0.14f}, {}, false);
   }
-  for (float dx : {-0.8f, 0.8f}) flat.Add(Shape::Box, C(40, 40, 40), {-12.f + dx, 6.55f, 110.f}, {0.03f, 0.03f, 340.f}, {}, false);
+  for (float dx : {-0.8f, 0.8f})
+    flat.Add(Shape::Box, C(40, 40, 40), {-12.f + dx, 6.55f, 110.f}, {0.03f, 0.03f, 340.f}, {}, false);
   // A train on the far track: locomotive and wagons.
   const float tx = trackX[1];
   b.Add(Shape::RoundedBox, C(200, 40, 40), {tx, 1.8f, 30.f}, {2.6f, 2.6f, 9.f});
@@ -362,18 +388,21 @@ void Railway(GameObject* env, EnvironmentPlaces::Parts& parts) {
   b.Add(Shape::Sphere, C(255, 245, 200), {tx, 2.4f, 34.5f}, {0.5f, 0.5f, 0.2f}, {}, false, true);
   for (int i = 0; i < 6; ++i) {
     const float z = 30.f + 10.f * static_cast<float>(i + 1);
-    b.Add(Shape::Box, r.Pick({C(60, 110, 170), C(70, 130, 80), C(180, 120, 50), C(140, 140, 150)}), {tx, 2.f, z}, {2.6f, 2.8f, 9.f});
+    b.Add(Shape::Box, r.Pick({C(60, 110, 170), C(70, 130, 80), C(180, 120, 50), C(140, 140, 150)}), {tx, 2.f, z},
+          {2.6f, 2.8f, 9.f});
     b.AddShiny(Shape::Box, C(160, 200, 230), {tx - 1.32f, 2.4f, z}, {0.05f, 0.8f, 7.f});
   }
   for (int i = 0; i < 7; ++i)
     for (float dz : {-3.f, 3.f})
       for (float dx : {-0.72f, 0.72f})
-        b.Add(Shape::Cylinder, C(30, 30, 30), {tx + dx, 0.55f, 30.f + 10.f * static_cast<float>(i) + dz}, {0.8f, 0.15f, 0.8f}, {0, 0, 90}, false);
+        b.Add(Shape::Cylinder, C(30, 30, 30), {tx + dx, 0.55f, 30.f + 10.f * static_cast<float>(i) + dz},
+              {0.8f, 0.15f, 0.8f}, {0, 0, 90}, false);
   // The station: platform, building with a clock, canopy on posts and a name board.
   flat.Add(Shape::Box, C(190, 180, 170), {-13.f, 0.5f, 20.f}, {4.f, 1.f, 30.f}, {}, false);
   b.Add(Shape::Box, C(190, 110, 80), {-18.f, 3.f, 20.f}, {6.f, 6.f, 16.f});
   b.Add(Shape::Wedge, C(90, 60, 50), {-18.f, 6.8f, 20.f}, {16.f, 1.6f, 6.4f}, {0, 90, 0});
-  for (float z = 9.f; z <= 31.f; z += 5.5f) b.Add(Shape::Cylinder, C(60, 70, 80), {-11.6f, 2.f, z}, {0.16f, 3.f, 0.16f});
+  for (float z = 9.f; z <= 31.f; z += 5.5f)
+    b.Add(Shape::Cylinder, C(60, 70, 80), {-11.6f, 2.f, z}, {0.16f, 3.f, 0.16f});
   b.Add(Shape::Box, C(60, 70, 80), {-12.8f, 3.6f, 20.f}, {3.4f, 0.2f, 26.f});
   b.Add(Shape::Cylinder, C(245, 245, 240), {-14.9f, 5.f, 20.f}, {1.6f, 0.1f, 1.6f}, {0, 0, 90}, false);
   b.Add(Shape::Box, C(30, 30, 30), {-14.84f, 5.2f, 20.f}, {0.05f, 0.6f, 0.08f}, {}, false);
@@ -405,17 +434,20 @@ void Hollywood(GameObject* env, EnvironmentPlaces::Parts& parts) {
   Ground(env, C(210, 190, 150), C(200, 176, 140), 17u, flat);
   Lcg r{707u};
   for (float side : {-1.f, 1.f}) {
-    flat.Add(Shape::Box, C(200, 60, 70), {side * 6.6f, 0.04f, 110.f}, {2.6f, 0.1f, 340.f}, {}, false);  // red carpet walk
+    flat.Add(Shape::Box, C(200, 60, 70), {side * 6.6f, 0.04f, 110.f}, {2.6f, 0.1f, 340.f}, {},
+             false);  // red carpet walk
     for (float z = -10.f; z < 200.f; z += 5.f)
-      flat.Add(Shape::Cylinder, C(250, 200, 60), {side * 6.6f, 0.1f, z}, {0.9f, 0.02f, 0.9f}, {}, false, true);  // stars
+      flat.Add(Shape::Cylinder, C(250, 200, 60), {side * 6.6f, 0.1f, z}, {0.9f, 0.02f, 0.9f}, {}, false,
+               true);  // stars
     for (float z = kNear; z < kFar; z += 10.f) {
       // Palm: a tall leaning trunk and drooping fronds.
       const float x = side * r.Range(8.5f, 10.f), h = r.Range(7.f, 10.f);
       b.Add(Shape::Cylinder, C(150, 110, 70), {x, 0.5f * h, z}, {0.35f, h, 0.35f});
       for (int k = 0; k < 6; ++k) {
         const float a = 60.f * static_cast<float>(k);
-        b.Add(Shape::Capsule, C(60, 150, 60), {x + 1.2f * std::cos(a * 0.01745f), h - 0.2f, z + 1.2f * std::sin(a * 0.01745f)},
-              {0.35f, 1.3f, 0.9f}, {0, -a, 70}, false);
+        b.Add(Shape::Capsule, C(60, 150, 60),
+              {x + 1.2f * std::cos(a * 0.01745f), h - 0.2f, z + 1.2f * std::sin(a * 0.01745f)}, {0.35f, 1.3f, 0.9f},
+              {0, -a, 70}, false);
       }
     }
   }
@@ -424,7 +456,8 @@ void Hollywood(GameObject* env, EnvironmentPlaces::Parts& parts) {
   b.Add(Shape::Box, C(230, 200, 120), {-12.8f, 9.2f, 34.f}, {0.5f, 1.6f, 26.f});
   b.Add(Shape::Box, C(40, 40, 50), {-12.9f, 7.f, 34.f}, {0.3f, 2.4f, 18.f});
   Label(env, "FILM STUDIOS", {-12.7f, 7.f, 34.f}, 1.2f, C(255, 220, 80), {0, 90, 0});
-  for (float z = 24.f; z <= 44.f; z += 2.f) b.Add(Shape::Sphere, C(255, 240, 160), {-12.6f, 8.5f, z}, {0.3f, 0.3f, 0.3f}, {}, false, true);
+  for (float z = 24.f; z <= 44.f; z += 2.f)
+    b.Add(Shape::Sphere, C(255, 240, 160), {-12.6f, 8.5f, z}, {0.3f, 0.3f, 0.3f}, {}, false, true);
   b.Add(Shape::Box, C(200, 170, 120), {-12.7f, 2.f, 34.f}, {0.2f, 4.f, 5.f});
   b.Add(Shape::Cylinder, C(230, 230, 235), {-22.f, 15.f, 56.f}, {5.f, 5.f, 5.f});
   for (float dx : {-1.5f, 1.5f}) b.Add(Shape::Cylinder, C(150, 150, 156), {-22.f + dx, 6.f, 56.f}, {0.3f, 12.f, 0.3f});
@@ -432,26 +465,32 @@ void Hollywood(GameObject* env, EnvironmentPlaces::Parts& parts) {
   b.Add(Shape::Box, C(30, 30, 34), {7.6f, 2.f, 16.f}, {1.f, 0.9f, 1.6f});
   b.Add(Shape::Cylinder, C(30, 30, 34), {7.6f, 2.f, 15.f}, {0.6f, 0.6f, 0.6f}, {90, 0, 0});
   for (float a : {0.f, 120.f, 240.f})
-    b.Add(Shape::Cylinder, C(80, 80, 86), {7.6f + 0.4f * std::cos(a * 0.01745f), 0.8f, 16.f + 0.4f * std::sin(a * 0.01745f)},
-          {0.08f, 1.8f, 0.08f}, {std::sin(a * 0.01745f) * 15.f, 0, -std::cos(a * 0.01745f) * 15.f});
+    b.Add(Shape::Cylinder, C(80, 80, 86),
+          {7.6f + 0.4f * std::cos(a * 0.01745f), 0.8f, 16.f + 0.4f * std::sin(a * 0.01745f)}, {0.08f, 1.8f, 0.08f},
+          {std::sin(a * 0.01745f) * 15.f, 0, -std::cos(a * 0.01745f) * 15.f});
   // Spotlights: beams as pale cones pointing at the sky.
-  for (auto [x, z, lean] : {std::tuple{-11.f, 60.f, -18.f}, std::tuple{12.f, 50.f, 20.f}, std::tuple{14.f, 90.f, 10.f}}) {
+  for (auto [x, z, lean] :
+       {std::tuple{-11.f, 60.f, -18.f}, std::tuple{12.f, 50.f, 20.f}, std::tuple{14.f, 90.f, 10.f}}) {
     b.Add(Shape::Cylinder, C(60, 60, 66), {x, 0.8f, z}, {1.2f, 1.6f, 1.2f});
-    b.Add(Shape::Cone, Color(1.f, 0.97f, 0.8f, 1.f), {x + lean * 0.5f, 16.f, z}, {2.4f, 30.f, 2.4f}, {0, 0, lean + 180.f}, false, true);
+    b.Add(Shape::Cone, Color(1.f, 0.97f, 0.8f, 1.f), {x + lean * 0.5f, 16.f, z}, {2.4f, 30.f, 2.4f},
+          {0, 0, lean + 180.f}, false, true);
   }
   // The hills with the big white letters.
   for (float z = 120.f; z < 520.f; z += r.Range(40.f, 70.f))
     for (float side : {-1.f, 1.f})
-      b.Add(Shape::Sphere, C(150, 140, 90), {side * r.Range(50.f, 120.f), 0.f, z}, {r.Range(80.f, 120.f), r.Range(40.f, 60.f), 70.f}, {}, false);
+      b.Add(Shape::Sphere, C(150, 140, 90), {side * r.Range(50.f, 120.f), 0.f, z},
+            {r.Range(80.f, 120.f), r.Range(40.f, 60.f), 70.f}, {}, false);
   GameObject* hill = VisualKit::Node(env, "hillSign", {-30.f, 20.f, 170.f}, {0, -20, 0});
   Label(hill, "MOVIELAND", {}, 7.f, C(255, 255, 255));
   // Balloons tied along the road, released when the level starts.
   for (int i = 0; i < 14; ++i) {
     const float side = i % 2 ? 1.f : -1.f;
-    GameObject* balloon = VisualKit::Node(env, "_ballons[" + std::to_string(i) + "]", {side * r.Range(6.5f, 9.f), r.Range(2.5f, 4.5f), r.Range(4.f, 70.f)});
+    GameObject* balloon = VisualKit::Node(env, "_ballons[" + std::to_string(i) + "]",
+                                          {side * r.Range(6.5f, 9.f), r.Range(2.5f, 4.5f), r.Range(4.f, 70.f)});
     const Color c = r.Pick({C(240, 60, 60), C(250, 200, 40), C(70, 140, 240), C(240, 110, 200), C(90, 210, 110)});
     VisualKit::Part(balloon, "ball", Shape::Sphere, {}, {0.8f, 1.f, 0.8f}, VisualKit::Mat(c, 0.7f), {}, false);
-    VisualKit::Part(balloon, "string", Shape::Box, {0, -1.f, 0}, {0.02f, 1.2f, 0.02f}, VisualKit::Mat(C(240, 240, 240), 0.2f), {}, false);
+    VisualKit::Part(balloon, "string", Shape::Box, {0, -1.f, 0}, {0.02f, 1.2f, 0.02f},
+                    VisualKit::Mat(C(240, 240, 240), 0.2f), {}, false);
     parts.balloons.push_back(balloon);
   }
   GameObject* far = VisualKit::Node(env, "_secondRoadPart", {0, 0, 80.f});
@@ -472,9 +511,11 @@ void Funfair(GameObject* env, EnvironmentPlaces::Parts& parts) {
     for (float z = kNear; z < 200.f; z += 8.f) {
       b.Add(Shape::Cylinder, C(240, 240, 240), {side * 6.f, 2.f, z}, {0.14f, 4.f, 0.14f});
       for (int k = 0; k < 6; ++k)
-        b.Add(Shape::Cone, r.Pick({C(240, 60, 60), C(250, 210, 40), C(60, 140, 240), C(70, 200, 110), C(240, 120, 200)}),
+        b.Add(Shape::Cone,
+              r.Pick({C(240, 60, 60), C(250, 210, 40), C(60, 140, 240), C(70, 200, 110), C(240, 120, 200)}),
               {side * 6.f, 3.6f, z + 1.2f + 1.1f * static_cast<float>(k)}, {0.05f, 0.6f, 0.6f}, {180, 0, 0}, false);
-      b.Add(Shape::Sphere, r.Pick({C(255, 230, 120), C(255, 150, 200), C(150, 230, 255)}), {side * 6.f, 4.1f, z}, {0.35f, 0.35f, 0.35f}, {}, false, true);
+      b.Add(Shape::Sphere, r.Pick({C(255, 230, 120), C(255, 150, 200), C(150, 230, 255)}), {side * 6.f, 4.1f, z},
+            {0.35f, 0.35f, 0.35f}, {}, false, true);
     }
     // Striped tents: a drum and a cone roof, two colours.
     for (float z = 0.f; z < 200.f; z += r.Range(16.f, 26.f)) {
@@ -482,7 +523,8 @@ void Funfair(GameObject* env, EnvironmentPlaces::Parts& parts) {
       const Color a = r.Pick({C(230, 50, 60), C(60, 110, 220), C(240, 150, 40), C(150, 70, 200)});
       b.Add(Shape::Cylinder, C(250, 245, 235), {x, 0.6f * s * 0.5f, z}, {s, 0.6f * s, s});
       for (int k = 0; k < 4; ++k)
-        b.Add(Shape::Box, a, {x, 0.3f * s, z}, {s * 1.01f, 0.6f * s, 0.16f * s}, {0, 45.f * static_cast<float>(k), 0}, false);
+        b.Add(Shape::Box, a, {x, 0.3f * s, z}, {s * 1.01f, 0.6f * s, 0.16f * s}, {0, 45.f * static_cast<float>(k), 0},
+              false);
       b.Add(Shape::Cone, a, {x, 0.6f * s + 0.35f * s, z}, {s * 1.15f, 0.7f * s, s * 1.15f});
       b.Add(Shape::Sphere, C(250, 220, 60), {x, 1.35f * s, z}, {0.5f, 0.5f, 0.5f}, {}, false, true);
     }
@@ -495,13 +537,15 @@ void Funfair(GameObject* env, EnvironmentPlaces::Parts& parts) {
     const float a = 45.f * static_cast<float>(k) * 0.01745f;
     const Vector3 p{13.f + 3.2f * std::cos(a), 0.f, 22.f + 3.2f * std::sin(a)};
     b.Add(Shape::Cylinder, C(240, 220, 120), {p.x, 2.4f, p.z}, {0.08f, 4.2f, 0.08f}, {}, false);
-    b.Add(Shape::RoundedBox, r.Pick({C(250, 250, 250), C(120, 80, 50), C(240, 180, 200)}), {p.x, 1.6f, p.z}, {0.4f, 0.6f, 1.2f}, {0, -45.f * k, 0});
+    b.Add(Shape::RoundedBox, r.Pick({C(250, 250, 250), C(120, 80, 50), C(240, 180, 200)}), {p.x, 1.6f, p.z},
+          {0.4f, 0.6f, 1.2f}, {0, -45.f * k, 0});
   }
   // The Ferris wheel: legs, then a turning rim with spokes and cabins.
   const Vector3 hub{-17.f, 15.f, 48.f};
   for (float dz : {-1.6f, 1.6f})
     for (float dx : {-5.f, 5.f})
-      b.Add(Shape::Box, C(230, 230, 235), {hub.x + 0.5f * dx, 0.5f * hub.y, hub.z + dz}, {0.5f, hub.y + 1.f, 0.5f}, {0, 0, dx > 0 ? 18.f : -18.f});
+      b.Add(Shape::Box, C(230, 230, 235), {hub.x + 0.5f * dx, 0.5f * hub.y, hub.z + dz}, {0.5f, hub.y + 1.f, 0.5f},
+            {0, 0, dx > 0 ? 18.f : -18.f});
   GameObject* wheel = VisualKit::Node(env, "ferrisWheel", hub, {0, 90, 0});
   auto* spin = wheel->AddComponent<RotateSystem>();
   spin->rotateDirection = {0.f, 0.f, 1.f};
@@ -513,9 +557,11 @@ void Funfair(GameObject* env, EnvironmentPlaces::Parts& parts) {
     const float a = 30.f * static_cast<float>(k);
     w.Add(Shape::Box, C(230, 230, 235), {0, 0, 0}, {0.2f, 24.f, 0.2f}, {0, 0, a}, false);
     const float ar = a * 0.01745f;
-    w.Add(Shape::RoundedBox, r.Pick({C(240, 60, 60), C(250, 200, 40), C(60, 140, 240), C(70, 200, 110), C(180, 90, 220)}),
+    w.Add(Shape::RoundedBox,
+          r.Pick({C(240, 60, 60), C(250, 200, 40), C(60, 140, 240), C(70, 200, 110), C(180, 90, 220)}),
           {12.f * std::cos(ar), 12.f * std::sin(ar) - 0.8f, 0}, {1.4f, 1.4f, 1.4f});
-    w.Add(Shape::Sphere, C(255, 240, 160), {12.2f * std::cos(ar), 12.2f * std::sin(ar), 0}, {0.5f, 0.5f, 0.5f}, {}, false, true);
+    w.Add(Shape::Sphere, C(255, 240, 160), {12.2f * std::cos(ar), 12.2f * std::sin(ar), 0}, {0.5f, 0.5f, 0.5f}, {},
+          false, true);
   }
   w.Add(Shape::Cylinder, C(200, 200, 210), {}, {1.6f, 4.f, 1.6f}, {90, 0, 0});
   // Roller coaster track on posts far right.
@@ -538,13 +584,16 @@ void Japan(GameObject* env, EnvironmentPlaces::Parts& parts) {
   Lcg r{909u};
   const Color red = C(210, 50, 40);
   for (float side : {-1.f, 1.f}) {
-    flat.Add(Shape::Box, C(210, 205, 190), {side * 6.3f, -0.02f, 110.f}, {2.2f, 0.04f, 340.f}, {}, false);  // gravel path
+    flat.Add(Shape::Box, C(210, 205, 190), {side * 6.3f, -0.02f, 110.f}, {2.2f, 0.04f, 340.f}, {},
+             false);  // gravel path
     for (float z = kNear; z < kFar; z += r.Range(6.f, 10.f)) {
       // Cherry trees: dark trunk, pink clouds of blossom.
       const float x = side * r.Range(8.f, 20.f), h = r.Range(3.f, 5.f);
       b.Add(Shape::Cylinder, C(90, 55, 50), {x, 0.4f * h, z}, {0.14f * h, 0.8f * h, 0.14f * h}, {}, h > 4.f);
-      b.Add(Shape::Sphere, r.Pick({C(250, 190, 210), C(245, 170, 200), C(255, 210, 225)}), {x, 0.95f * h, z}, {1.1f * h, 0.6f * h, 1.f * h}, {}, h > 4.f);
-      b.Add(Shape::Sphere, C(250, 200, 220), {x + 0.3f * h, 1.15f * h, z + 0.2f * h}, {0.6f * h, 0.4f * h, 0.6f * h}, {}, false);
+      b.Add(Shape::Sphere, r.Pick({C(250, 190, 210), C(245, 170, 200), C(255, 210, 225)}), {x, 0.95f * h, z},
+            {1.1f * h, 0.6f * h, 1.f * h}, {}, h > 4.f);
+      b.Add(Shape::Sphere, C(250, 200, 220), {x + 0.3f * h, 1.15f * h, z + 0.2f * h}, {0.6f * h, 0.4f * h, 0.6f * h},
+            {}, false);
     }
     // Stone lanterns along the path.
     for (float z = 0.f; z < 180.f; z += 10.f) {
@@ -584,7 +633,8 @@ void Japan(GameObject* env, EnvironmentPlaces::Parts& parts) {
   b.Add(Shape::Cone, C(250, 250, 255), {30.f, 107.f, 420.f}, {110.f, 36.f, 110.f}, {}, false);
   for (float z = 60.f; z < 400.f; z += r.Range(40.f, 70.f))
     for (float side : {-1.f, 1.f})
-      b.Add(Shape::Sphere, C(90, 140, 90), {side * r.Range(60.f, 120.f), 0.f, z}, {r.Range(60.f, 90.f), r.Range(20.f, 35.f), 60.f}, {}, false);
+      b.Add(Shape::Sphere, C(90, 140, 90), {side * r.Range(60.f, 120.f), 0.f, z},
+            {r.Range(60.f, 90.f), r.Range(20.f, 35.f), 60.f}, {}, false);
   GameObject* far = VisualKit::Node(env, "_secondRoadPart", {0, 0, 84.f});
   PropBatch f(far, "far");
   f.Add(Shape::Box, C(240, 235, 220), {-15.f, 1.5f, 0}, {6.f, 3.f, 6.f});  // a tea house
@@ -597,15 +647,33 @@ void Japan(GameObject* env, EnvironmentPlaces::Parts& parts) {
 EnvironmentPlaces::Parts EnvironmentPlaces::Build(int fixedIndex, GameObject* env) {
   Parts p;
   switch (fixedIndex) {
-    case 0: City(env, p); break;
-    case 1: Desert(env, p); break;
-    case 2: Bridge(env, p); break;
-    case 3: Winter(env, p); break;
-    case 4: Forest(env, p); break;
-    case 5: Railway(env, p); break;
-    case 6: Hollywood(env, p); break;
-    case 7: Funfair(env, p); break;
-    default: Japan(env, p); break;
+    case 0:
+      City(env, p);
+      break;
+    case 1:
+      Desert(env, p);
+      break;
+    case 2:
+      Bridge(env, p);
+      break;
+    case 3:
+      Winter(env, p);
+      break;
+    case 4:
+      Forest(env, p);
+      break;
+    case 5:
+      Railway(env, p);
+      break;
+    case 6:
+      Hollywood(env, p);
+      break;
+    case 7:
+      Funfair(env, p);
+      break;
+    default:
+      Japan(env, p);
+      break;
   }
   return p;
 }

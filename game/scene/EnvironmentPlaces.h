@@ -10,9 +10,9 @@ class EnvironmentPlaces {
  public:
   // What the map components of a place point at.
   struct Parts {
-    engine::GameObject* secondRoadPart = nullptr;   // scenery beyond the finish, moved on for long layouts
-    engine::GameObject* finishGate = nullptr;       // the City's gate over the finish line
-    std::vector<engine::GameObject*> balloons;      // the Hollywood balloons
+    engine::GameObject* secondRoadPart = nullptr;  // scenery beyond the finish, moved on for long layouts
+    engine::GameObject* finishGate = nullptr;      // the City's gate over the finish line
+    std::vector<engine::GameObject*> balloons;     // the Hollywood balloons
   };
   // Builds place `fixedIndex` (0 City .. 8 Japan) under `env`.
   static Parts Build(int fixedIndex, engine::GameObject* env);

@@ -8,7 +8,7 @@
 class FollowPlayerCar : public engine::Component {
  public:
   engine::Vector3 offset{0.f, 3.f, 0.f};
-  float pulse = 0.f;       // scale amplitude of the first child (0 = none)
+  float pulse = 0.f;            // scale amplitude of the first child (0 = none)
   bool pressAnimation = false;  // the finger: taps while the "isRelease" pose is off
   bool hideOnGas = false;       // a hint that is done once the player gives gas
   void LateUpdate() override;

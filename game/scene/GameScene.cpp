@@ -118,8 +118,8 @@ void GameScene::BuildGame() {
   // top and the bottom edge, and the player's car (up the road, towards its finish) is not dwarfed
   // by the opponent's. The other anchors look the same way from their own places.
   for (int i = 0; i < 9; ++i) {
-    const Vector3 p = i == 0 ? kMatchViewFrom
-                             : Vector3{0.f, 6.f + 0.5f * static_cast<float>(i), -12.f - 2.f * static_cast<float>(i)};
+    const Vector3 p =
+        i == 0 ? kMatchViewFrom : Vector3{0.f, 6.f + 0.5f * static_cast<float>(i), -12.f - 2.f * static_cast<float>(i)};
     GameObject* a = Make("tractionCamTs[" + std::to_string(i) + "]", anchors, true, p);
     a->transform()->SetRotation(Quaternion::LookRotation(i == 0 ? kMatchViewAt - p : Vector3{0.f, -p.y, 18.f}));
     tractionCamTs.emplace_back(a);
@@ -131,7 +131,8 @@ void GameScene::BuildGame() {
   }
   // The menu's resting view: a three-quarter look at the player's car and its load.
   GameObject* camStartTractionT = Make("camStartTractionT", anchors, true, {4.f, 6.f, -9.f});
-  camStartTractionT->transform()->SetRotation(Quaternion::LookRotation(Vector3{0.f, 1.f, 5.f} - Vector3{4.f, 6.f, -9.f}));
+  camStartTractionT->transform()->SetRotation(
+      Quaternion::LookRotation(Vector3{0.f, 1.f, 5.f} - Vector3{4.f, 6.f, -9.f}));
   GameObject* camStartBossT = Make("camStartBossT", anchors, true, {0.f, 9.f, -18.f});
   GameObject* finish = Make("FinishLines");
   GameObject* tractionFinishLine = Make("tractionFinishLine", finish, true, {0.f, 0.f, 34.f});
@@ -312,8 +313,8 @@ void GameScene::BuildGame() {
   garageSystem->tractionCamera = tractionCamera;
   garageSystem->bossCamera = bossCamera;
   garageSystem->moneyPanel = moneyPanel;
-  garageSystem->hiddenWhileOpen = {garageButton, mapButton, dailyRewardObject, challangesButton, valentinesButton,
-                                   uiProgression, moneyPanel, startButton};
+  garageSystem->hiddenWhileOpen = {garageButton,     mapButton,     dailyRewardObject, challangesButton,
+                                   valentinesButton, uiProgression, moneyPanel,        startButton};
   if (results) garageSystem->hiddenWhileOpen.emplace_back(results->levelCounterText);
   garageObj->SetActive(true);
   UpgradeLinks::refreshCarStats = [] {
@@ -365,7 +366,8 @@ nlohmann::json GarageStateReport() {
   const int car = PrefKeys::ActiveCar.Get();
   g["activeCar"] = car;
   if (const TractionFightManager* tfm = TractionFightManager::Instance.get())
-    if (const TractionSystemController* player = tfm->activePlayerTractionSystem.get()) g["matchCar"] = player->_carName;
+    if (const TractionSystemController* player = tfm->activePlayerTractionSystem.get())
+      g["matchCar"] = player->_carName;
   g["activeCarName"] = garage ? garage->CarName(car) : std::string();
   g["activeToyCar"] = PrefKeys::ActiveToyCar.Get();
   g["parts"] = {{"spoiler", PrefKeys::ActiveSpoiler.Get()},         {"wheels", PrefKeys::ActiveCosmetic.Get()},
@@ -383,11 +385,11 @@ nlohmann::json GarageStateReport() {
     g["platformSilhouette"] = p->silhouetteShown();
     if (GarageCar* shown = p->GetGarageCar(p->carIndex)) {
       const GarageCars& parts = shown->garageCars;
-      g["platformParts"] = {{"spoiler", GarageCar::Shown(parts.carSpoilers)}, {"wheels", shown->shownCosmetic()},
-                            {"hoodSticker", GarageCar::Shown(parts.hoodStickers)},
-                            {"doorSticker", GarageCar::Shown(parts.doorStickers)},
-                            {"frontBumper", GarageCar::Shown(parts.frontBumpers)}, {"horn", GarageCar::Shown(parts.horns)},
-                            {"roofLight", GarageCar::Shown(parts.roofLights)}};
+      g["platformParts"] = {
+          {"spoiler", GarageCar::Shown(parts.carSpoilers)},      {"wheels", shown->shownCosmetic()},
+          {"hoodSticker", GarageCar::Shown(parts.hoodStickers)}, {"doorSticker", GarageCar::Shown(parts.doorStickers)},
+          {"frontBumper", GarageCar::Shown(parts.frontBumpers)}, {"horn", GarageCar::Shown(parts.horns)},
+          {"roofLight", GarageCar::Shown(parts.roofLights)}};
     }
   }
   return g;
@@ -416,20 +418,46 @@ nlohmann::json GameStateReport() {
   j["playClock"] = GameScene::PlayClock()->gameTimer;
   nlohmann::json visible = nlohmann::json::array();
   if (gm) {
-    const Ref<GameObject>* menus[] = {
-        &gm->garage, &gm->upgradeUIObject, &gm->garageButton, &gm->mapButton, &gm->mapProgression,
-        &gm->uiProgression, &gm->uiEnvProgression, &gm->levelEndUiMap, &gm->dailyRewardObject,
-        &gm->challangesButton, &gm->groundTextTutorials, &gm->chestLevelPanel, &gm->_moneyPanel,
-        &gm->_moneyPanelInUpgradeScreen, &gm->_valentinesDayButtonObject, &gm->gamePanel, &gm->_startGameButton,
-        &gm->garageSystemObjects, &gm->garageSystem, &gm->newGarageSystem, &gm->upgradeUI, &gm->tractionCamera,
-        &gm->bossCamera, &gm->_swipeManagerObject, &gm->_swerveManagerObject};
+    const Ref<GameObject>* menus[] = {&gm->garage,
+                                      &gm->upgradeUIObject,
+                                      &gm->garageButton,
+                                      &gm->mapButton,
+                                      &gm->mapProgression,
+                                      &gm->uiProgression,
+                                      &gm->uiEnvProgression,
+                                      &gm->levelEndUiMap,
+                                      &gm->dailyRewardObject,
+                                      &gm->challangesButton,
+                                      &gm->groundTextTutorials,
+                                      &gm->chestLevelPanel,
+                                      &gm->_moneyPanel,
+                                      &gm->_moneyPanelInUpgradeScreen,
+                                      &gm->_valentinesDayButtonObject,
+                                      &gm->gamePanel,
+                                      &gm->_startGameButton,
+                                      &gm->garageSystemObjects,
+                                      &gm->garageSystem,
+                                      &gm->newGarageSystem,
+                                      &gm->upgradeUI,
+                                      &gm->tractionCamera,
+                                      &gm->bossCamera,
+                                      &gm->_swipeManagerObject,
+                                      &gm->_swerveManagerObject};
     for (const Ref<GameObject>* r : menus)
       if (*r && (*r)->activeInHierarchy()) visible.push_back((*r)->name());
   }
   if (const UIManager* ui = UIManager::Instance.get()) {
-    const Ref<GameObject>* screens[] = {&ui->highlightBG, &ui->bossLevelText, &ui->chestLevelText,
-                                        &ui->levelCounterText, &ui->garagePanel, &ui->panelStart, &ui->panelGame, &ui->moneyPanel,
-                                        &ui->panelSuccess, &ui->panelFail, &ui->_upgradePanelOnWallFail};
+    const Ref<GameObject>* screens[] = {&ui->highlightBG,
+                                        &ui->bossLevelText,
+                                        &ui->chestLevelText,
+                                        &ui->levelCounterText,
+                                        &ui->garagePanel,
+                                        &ui->panelStart,
+                                        &ui->panelGame,
+                                        &ui->moneyPanel,
+                                        &ui->panelSuccess,
+                                        &ui->panelFail,
+                                        &ui->_upgradePanelOnWallFail};
     for (const Ref<GameObject>* r : screens)
       if (*r && (*r)->activeInHierarchy()) visible.push_back((*r)->name());
   }
@@ -477,8 +505,8 @@ nlohmann::json GameStateReport() {
     j["multiplier"] = ui->_collectedGetMultiplier;
     // The claim buttons on screen and the amount each one's label shows.
     nlohmann::json claims = nlohmann::json::object();
-    for (const Ref<Button>* b : {&ui->buttonNext, &ui->buttonNextX3, &ui->_dynamicBarButton, &ui->buttonAgain,
-                                 &ui->buttonAgainX3}) {
+    for (const Ref<Button>* b :
+         {&ui->buttonNext, &ui->buttonNextX3, &ui->_dynamicBarButton, &ui->buttonAgain, &ui->buttonAgainX3}) {
       GameObject* go = *b ? (*b)->gameObject() : nullptr;
       if (!go || !go->activeInHierarchy() || go->transform()->childCount() == 0) continue;
       if (const Text* label = go->transform()->GetChild(0)->gameObject()->GetComponent<Text>())

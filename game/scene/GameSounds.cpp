@@ -94,7 +94,8 @@ void GameSounds::WatchEvents() {
     sfx->PlayCrashSound();
   }
   wasTorn_ = torn;
-  const BonusTapController* meter = player ? player->gameObject()->GetComponentInChildren<BonusTapController>(true) : nullptr;
+  const BonusTapController* meter =
+      player ? player->gameObject()->GetComponentInChildren<BonusTapController>(true) : nullptr;
   const std::string verdict = meter ? meter->lastVerdict : std::string();
   if (verdict != lastVerdict_ && !verdict.empty()) {
     const int level = verdict == "FANTASTIC!" ? 0 : (verdict == "NICE!" ? 1 : 2);

@@ -64,24 +64,28 @@ Image* Fill(const std::string& name, GameObject* parent, Color color, float radi
 RectTransform* Border(const std::string& name, GameObject* parent, float width) {
   RectTransform* frame = Stretch(name, parent);
   const Vector2 mins[4] = {{0, 0}, {0, 1}, {0, 0}, {1, 0}}, maxs[4] = {{1, 0}, {1, 1}, {0, 1}, {1, 1}};
-  const Vector2 offMin[4] = {{0, 0}, {0, -width}, {0, 0}, {-width, 0}}, offMax[4] = {{0, width}, {0, 0}, {width, 0}, {0, 0}};
+  const Vector2 offMin[4] = {{0, 0}, {0, -width}, {0, 0}, {-width, 0}},
+                offMax[4] = {{0, width}, {0, 0}, {width, 0}, {0, 0}};
   for (int k = 0; k < 4; ++k) {
-    Image* bar = Stretch("edge", frame->gameObject(), mins[k], maxs[k], offMin[k], offMax[k])->gameObject()->AddComponent<Image>();
+    Image* bar = Stretch("edge", frame->gameObject(), mins[k], maxs[k], offMin[k], offMax[k])
+                     ->gameObject()
+                     ->AddComponent<Image>();
     bar->color = Color{1.f, 0.8f, 0.1f, 1.f};
     bar->raycastTarget = false;
   }
   return frame;
 }
 
-Image* Icon(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, IconId icon, Color color = Color::white()) {
+Image* Icon(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, IconId icon,
+            Color color = Color::white()) {
   Image* img = UI::CreateImage(name, parent, pos, size, color);
   img->SetIcon(icon);
   img->raycastTarget = false;
   return img;
 }
 
-Text* Label(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, const std::string& text, float fontSize,
-            Color color = Color::white()) {
+Text* Label(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, const std::string& text,
+            float fontSize, Color color = Color::white()) {
   Text* t = UI::CreateText(name, parent, pos, size, text, fontSize, color);
   t->outline = true;
   t->bestFit = true;
@@ -92,7 +96,11 @@ Text* Label(const std::string& name, GameObject* parent, Vector2 pos, Vector2 si
 
 // A place given by anchors and the offsets of the rectangle's corners from them.
 GarageScreenLayout::Place Corners(RectTransform* rt, Vector2 mn, Vector2 mx, Vector2 offMin, Vector2 offMax) {
-  return {rt, mn, mx, kCenter, {(offMin.x + offMax.x) * 0.5f, (offMin.y + offMax.y) * 0.5f},
+  return {rt,
+          mn,
+          mx,
+          kCenter,
+          {(offMin.x + offMax.x) * 0.5f, (offMin.y + offMax.y) * 0.5f},
           {offMax.x - offMin.x, offMax.y - offMin.y}};
 }
 GarageScreenLayout::Place At(RectTransform* rt, Vector2 anchor, Vector2 pos, Vector2 size) {
@@ -125,9 +133,9 @@ struct CellLook {
 };
 
 // A cell's common parts: background, face, lock overlay, frame, video icon and counter.
-GameObject* CellFrame(const std::string& name, GameObject* parent, const CellLook& look, GameObject*& face, GameObject*& lock,
-                      GameObject*& frame, GameObject*& video, Text*& counter, Image*& background, Image*& picture1,
-                      Image*& picture2) {
+GameObject* CellFrame(const std::string& name, GameObject* parent, const CellLook& look, GameObject*& face,
+                      GameObject*& lock, GameObject*& frame, GameObject*& video, Text*& counter, Image*& background,
+                      Image*& picture1, Image*& picture2) {
   RectTransform* rt = UI::CreateRect(name, parent, {0, 1}, {0, 1}, {0, 0}, {160, 160});
   GameObject* cell = rt->gameObject();
   background = cell->AddComponent<Image>();
@@ -143,7 +151,8 @@ GameObject* CellFrame(const std::string& name, GameObject* parent, const CellLoo
       // A small side view of the car in its colours.
       Image* body = UI::CreateImage("itemImage1", face, {0.f, -6.f}, {116.f, 36.f}, look.main, 14.f);
       Image* cabin = UI::CreateImage("itemImage2", face, {-6.f, 22.f}, {64.f, 28.f}, look.accent, 10.f);
-      for (float x : {-34.f, 34.f}) UI::CreateImage("wheel", face, {x, -26.f}, {30.f, 30.f}, C(30, 30, 34))->shape = ImageShape::Circle;
+      for (float x : {-34.f, 34.f})
+        UI::CreateImage("wheel", face, {x, -26.f}, {30.f, 30.f}, C(30, 30, 34))->shape = ImageShape::Circle;
       body->raycastTarget = cabin->raycastTarget = false;
       picture1 = body;
       picture2 = cabin;
@@ -159,7 +168,9 @@ GameObject* CellFrame(const std::string& name, GameObject* parent, const CellLoo
       picture2 = rim;
       break;
     }
-    case P::None: Icon("itemImage1", face, {0.f, 8.f}, {70.f, 70.f}, IconId::Cross, C(200, 60, 60)); break;
+    case P::None:
+      Icon("itemImage1", face, {0.f, 8.f}, {70.f, 70.f}, IconId::Cross, C(200, 60, 60));
+      break;
     case P::Horn: {
       Image* bell = UI::CreateImage("itemImage1", face, {-8.f, 10.f}, {84.f, 40.f}, look.main, 18.f);
       Image* tip = UI::CreateImage("itemImage2", face, {40.f, 10.f}, {26.f, 60.f}, look.accent, 12.f);
@@ -190,7 +201,8 @@ GameObject* CellFrame(const std::string& name, GameObject* parent, const CellLoo
       break;
     }
   }
-  if (!look.caption.empty()) Label("caption", face, {0.f, -56.f}, {150.f, 36.f}, look.caption, 26.f, C(40, 50, 80))->outline = false;
+  if (!look.caption.empty())
+    Label("caption", face, {0.f, -56.f}, {150.f, 36.f}, look.caption, 26.f, C(40, 50, 80))->outline = false;
   Image* lockBg = Fill("lockedBG", cell, Color{0.05f, 0.07f, 0.15f, 0.78f}, 26.f);
   lockBg->gameObject()->AddComponent<CanvasGroup>();
   Icon("lockIcon", lockBg->gameObject(), {0.f, 6.f}, {70.f, 70.f}, IconId::Lock);
@@ -258,12 +270,14 @@ CustomItem* ItemCell(const std::string& name, GameObject* parent, Type type, int
 }
 
 // Colours of the part cells, close to the parts' own on the car.
-const Color kSpoilerColors[6] = {C(40, 40, 45), C(60, 90, 160), C(25, 25, 28), C(220, 40, 40), C(235, 190, 50), C(245, 200, 60)};
-const Color kWheelColors[6] = {C(235, 190, 50), C(225, 228, 235), C(230, 40, 40), C(40, 120, 240), C(250, 200, 40), C(60, 220, 120)};
+const Color kSpoilerColors[6] = {C(40, 40, 45),  C(60, 90, 160),  C(25, 25, 28),
+                                 C(220, 40, 40), C(235, 190, 50), C(245, 200, 60)};
+const Color kWheelColors[6] = {C(235, 190, 50), C(225, 228, 235), C(230, 40, 40),
+                               C(40, 120, 240), C(250, 200, 40),  C(60, 220, 120)};
 const Color kStickerColors[8] = {C(255, 120, 30), C(245, 245, 245), C(250, 210, 40), C(40, 170, 240),
-                                 C(230, 40, 60), C(30, 30, 35), C(60, 200, 120), C(170, 80, 220)};
-const Color kDoorColors[8] = {C(245, 245, 245), C(255, 210, 40), C(30, 30, 35), C(60, 200, 120),
-                              C(240, 60, 40), C(40, 120, 240), C(255, 140, 30), C(200, 60, 180)};
+                                 C(230, 40, 60),  C(30, 30, 35),    C(60, 200, 120), C(170, 80, 220)};
+const Color kDoorColors[8] = {C(245, 245, 245), C(255, 210, 40), C(30, 30, 35),   C(60, 200, 120),
+                              C(240, 60, 40),   C(40, 120, 240), C(255, 140, 30), C(200, 60, 180)};
 
 CellLook Look(CellLook::Picture p, Color main, Color accent, const std::string& caption) {
   CellLook l;
@@ -274,8 +288,8 @@ CellLook Look(CellLook::Picture p, Color main, Color accent, const std::string& 
   return l;
 }
 
-Button* TabButton(const std::string& name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax, const std::string& label,
-                  Image*& image) {
+Button* TabButton(const std::string& name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax,
+                  const std::string& label, Image*& image) {
   RectTransform* rt = Stretch(name, parent, anchorMin, anchorMax, {4.f, 4.f}, {-4.f, -4.f});
   image = rt->gameObject()->AddComponent<Image>();
   image->color = C(40, 70, 130);
@@ -309,7 +323,8 @@ void GarageScreenBuilder::Build(GarageSystem* garage, const Options& o) {
   // ---- top bar: back, coins, free coins ----
   RectTransform* top = Stretch("garageTopBar", screen, {0, 1}, {1, 1}, {0.f, -150.f}, {0.f, 0.f});
   Fill("topBarBG", top->gameObject(), kPanel, 0.f);
-  Image* back = UI::CreateImage(field("backButton", "newBackButton"), top->gameObject(), {0, 0}, {130.f, 110.f}, kBlue, 30.f);
+  Image* back =
+      UI::CreateImage(field("backButton", "newBackButton"), top->gameObject(), {0, 0}, {130.f, 110.f}, kBlue, 30.f);
   back->rectTransform()->Set({0, 0.5f}, {0, 0.5f}, kCenter, {90.f, 0.f}, {130.f, 110.f});
   Image* arrow = Icon("backArrow", back->gameObject(), {0, 0}, {70.f, 70.f}, IconId::Arrow);
   arrow->transform()->SetLocalRotation(Quaternion::Euler(0.f, 0.f, 180.f));
@@ -317,7 +332,8 @@ void GarageScreenBuilder::Build(GarageSystem* garage, const Options& o) {
     if (G) G->BackFromGarage();
   });
   g.backButton = back->gameObject();
-  RectTransform* coins = UI::CreateRect("garageCoins", top->gameObject(), {1, 0.5f}, {1, 0.5f}, {-190.f, 0.f}, {280.f, 90.f});
+  RectTransform* coins =
+      UI::CreateRect("garageCoins", top->gameObject(), {1, 0.5f}, {1, 0.5f}, {-190.f, 0.f}, {280.f, 90.f});
   Fill("garageCoinsBG", coins->gameObject(), Color{0, 0, 0, 0.45f}, 44.f);
   Icon("garageCoinIcon", coins->gameObject(), {-96.f, 0.f}, {64.f, 64.f}, IconId::Coin);
   Text* balance = Label("garageCoinText", coins->gameObject(), {30.f, 0.f}, {190.f, 76.f}, "0", 50.f, kGold);
@@ -325,7 +341,8 @@ void GarageScreenBuilder::Build(GarageSystem* garage, const Options& o) {
   Image* free = UI::CreateImage("rewardVideoButton", top->gameObject(), {0, 0}, {190.f, 90.f}, kGreen, 30.f);
   free->rectTransform()->Set({0, 0.5f}, {0, 0.5f}, kCenter, {280.f, 0.f}, {190.f, 90.f});
   Icon("rewardVideoIcon", free->gameObject(), {-56.f, 0.f}, {58.f, 50.f}, IconId::Video);
-  g.rareRewardText = Label(field("rareRewardText", "newRareRewardText"), free->gameObject(), {30.f, 0.f}, {110.f, 70.f}, "+0", 40.f);
+  g.rareRewardText =
+      Label(field("rareRewardText", "newRareRewardText"), free->gameObject(), {30.f, 0.f}, {110.f, 70.f}, "+0", 40.f);
   Clickable(free->gameObject(), [G] {
     if (G) G->RewardVideo();
   });
@@ -335,17 +352,19 @@ void GarageScreenBuilder::Build(GarageSystem* garage, const Options& o) {
     int index;
     const char* label;
   };
-  const Tab tabs[] = {{0, "CARS"}, {1, "SPOILERS"}, {2, "WHEELS"}, {3, "STICKERS"}, {5, "RC CARS"},
-                      {6, "BUMPERS"}, {7, "HORNS"}, {8, "LIGHTS"}};
+  const Tab tabs[] = {{0, "CARS"},    {1, "SPOILERS"}, {2, "WHEELS"}, {3, "STICKERS"},
+                      {5, "RC CARS"}, {6, "BUMPERS"},  {7, "HORNS"},  {8, "LIGHTS"}};
   RectTransform* tabRow = Stretch("garageTabs", screen, {0, 1}, {1, 1}, {8.f, -250.f}, {-8.f, -154.f});
   g.sideButtons.assign(9, Ref<GameObject>());
   g._tabSelectedImages.assign(9, Ref<Image>());
   const int shownTabs = newLayout ? 8 : 5;
   for (int k = 0; k < shownTabs; ++k) {
     const Tab& t = tabs[k];
-    const float x0 = static_cast<float>(k) / static_cast<float>(shownTabs), x1 = static_cast<float>(k + 1) / static_cast<float>(shownTabs);
+    const float x0 = static_cast<float>(k) / static_cast<float>(shownTabs),
+                x1 = static_cast<float>(k + 1) / static_cast<float>(shownTabs);
     Image* img = nullptr;
-    Button* b = TabButton(Indexed(field("sideButtons", "newSideButtons"), t.index), tabRow->gameObject(), {x0, 0}, {x1, 1}, t.label, img);
+    Button* b = TabButton(Indexed(field("sideButtons", "newSideButtons"), t.index), tabRow->gameObject(), {x0, 0},
+                          {x1, 1}, t.label, img);
     // The stickers button opens the door-sticker list (tab 4).
     const int opens = t.index == 3 ? 4 : t.index;
     b->onClick.Add([G, opens] {
@@ -374,7 +393,8 @@ void GarageScreenBuilder::Build(GarageSystem* garage, const Options& o) {
     });
     g.classButtons.emplace_back(b->gameObject());
     g._classImages.emplace_back(img);
-    Text* label = b->gameObject()->transform()->Find(b->gameObject()->name() + "Text")->gameObject()->GetComponent<Text>();
+    Text* label =
+        b->gameObject()->transform()->Find(b->gameObject()->name() + "Text")->gameObject()->GetComponent<Text>();
     label->gameObject()->SetName(k == 0 ? field("rareText", "newRareText") : field("legendText", "newLegendText"));
     (k == 0 ? g.rareText : g.legendText) = label;
   }
@@ -402,8 +422,8 @@ void GarageScreenBuilder::Build(GarageSystem* garage, const Options& o) {
   Button* draw = UI::CreateButton("randomUnlockButton", g.bottomPanels[0].get(), {0.f, 0.f}, {520.f, 124.f}, "", kGold);
   Label("randomUnlockText", draw->gameObject(), {-70.f, 0.f}, {300.f, 90.f}, "UNLOCK", 54.f);
   Icon("randomUnlockCoin", draw->gameObject(), {120.f, 0.f}, {60.f, 60.f}, IconId::Coin);
-  g.rareRandomCostText =
-      Label(field("rareRandomCostText", "newRareRandomCostText"), draw->gameObject(), {200.f, 0.f}, {130.f, 80.f}, "0", 48.f);
+  g.rareRandomCostText = Label(field("rareRandomCostText", "newRareRandomCostText"), draw->gameObject(), {200.f, 0.f},
+                               {130.f, 80.f}, "0", 48.f);
   draw->onClick.Add([G] {
     if (G) G->RandomUnlock();
   });
@@ -437,7 +457,8 @@ void GarageScreenBuilder::Build(GarageSystem* garage, const Options& o) {
   GameObject* legendList = List("legendCarItems", carsPanel, false);
   if (statsMode) g._scrollRareCarsContent = rareList;
   auto carCell = [&](const std::string& name, GameObject* list, Type type, int i) {
-    GarageMenuItem* cell = MenuCell(name, list, type, i, Look(CellLook::Picture::Car, C(120, 130, 150), C(40, 40, 45), ""));
+    GarageMenuItem* cell =
+        MenuCell(name, list, type, i, Look(CellLook::Picture::Car, C(120, 130, 150), C(40, 40, 45), ""));
     if (statsMode) {
       auto* card = cell->gameObject()->AddComponent<CarStatItem>();
       for (int k = 0; k < 3; ++k) {
@@ -449,7 +470,8 @@ void GarageScreenBuilder::Build(GarageSystem* garage, const Options& o) {
     }
     return cell;
   };
-  for (int i = 0; i < cat.rareCars; ++i) g.rareCarItems.emplace_back(carCell(Indexed("rareCarItems", i), rareList, Type::RareCar, i));
+  for (int i = 0; i < cat.rareCars; ++i)
+    g.rareCarItems.emplace_back(carCell(Indexed("rareCarItems", i), rareList, Type::RareCar, i));
   for (int i = 0; i < cat.legendCars; ++i)
     g.legendCarItems.emplace_back(carCell(Indexed("legendCarItems", i), legendList, Type::LegendCar, i));
   g.carClasses = {carsPanel, carsPanel, carsPanel};
@@ -461,8 +483,10 @@ void GarageScreenBuilder::Build(GarageSystem* garage, const Options& o) {
   for (int k = 0; k < 3; ++k) {
     const float y = 60.f - 62.f * static_cast<float>(k);
     stats->_statNames.emplace_back(Label("statName", card->gameObject(), {-70.f, y + 16.f}, {230.f, 30.f}, "", 24.f));
-    stats->_statText.emplace_back(Label("statText", card->gameObject(), {110.f, y + 16.f}, {160.f, 30.f}, "", 24.f, kGold));
-    UI::CreateImage("barBack", card->gameObject(), {0.f, y - 10.f}, {360.f, 14.f}, Color{1, 1, 1, 0.2f}, 7.f)->raycastTarget = false;
+    stats->_statText.emplace_back(
+        Label("statText", card->gameObject(), {110.f, y + 16.f}, {160.f, 30.f}, "", 24.f, kGold));
+    UI::CreateImage("barBack", card->gameObject(), {0.f, y - 10.f}, {360.f, 14.f}, Color{1, 1, 1, 0.2f}, 7.f)
+        ->raycastTarget = false;
     if (k == 1) {
       Image* extra = UI::CreateImage("additionalBar", card->gameObject(), {0.f, y - 10.f}, {360.f, 14.f}, kGold, 7.f);
       extra->raycastTarget = false;
@@ -480,7 +504,8 @@ void GarageScreenBuilder::Build(GarageSystem* garage, const Options& o) {
   g._shownCarName = Label("_shownCarName", nameBox->gameObject(), {0, 0}, {600.f, 80.f}, "", 56.f);
   g.lockedSystem = Icon("lockedSystem", nameBox->gameObject(), {-250.f, 0.f}, {60.f, 60.f}, IconId::Lock)->gameObject();
   g.lockedSystem->SetActive(false);
-  g.unlockedSystem = UI::CreateRect("unlockedSystem", nameBox->gameObject(), kCenter, kCenter, {0, 0}, {1, 1})->gameObject();
+  g.unlockedSystem =
+      UI::CreateRect("unlockedSystem", nameBox->gameObject(), kCenter, kCenter, {0, 0}, {1, 1})->gameObject();
   for (int k = 0; k < 2; ++k) {
     RectTransform* a = UI::CreateRect(Indexed("changeCarButtons", k), carsPanel, {k == 0 ? 0.f : 1.f, 1.f},
                                       {k == 0 ? 0.f : 1.f, 1.f}, {k == 0 ? 70.f : -70.f, 400.f}, {100.f, 100.f});
@@ -538,15 +563,18 @@ void GarageScreenBuilder::Build(GarageSystem* garage, const Options& o) {
     GameObject* l1 = List(std::string(legend) + "List", p, false);
     MenuCell(std::string(normal) + "None", l0, noneType, -1, Look(CellLook::Picture::None, {}, {}, "NONE"));
     for (int i = 0; i < count; ++i)
-      cells.emplace_back(MenuCell(Indexed(normal, i), l0, type, i, Look(pic, colors[i % 6], C(40, 40, 45), std::to_string(i + 1))));
+      cells.emplace_back(
+          MenuCell(Indexed(normal, i), l0, type, i, Look(pic, colors[i % 6], C(40, 40, 45), std::to_string(i + 1))));
     for (int k = 0; k < legendCount; ++k)
-      legendCells.emplace_back(
-          MenuCell(Indexed(legend, k), l1, legendType, k, Look(pic, colors[(count + k) % 6], kGold, "LEGEND " + std::to_string(k + 1))));
+      legendCells.emplace_back(MenuCell(Indexed(legend, k), l1, legendType, k,
+                                        Look(pic, colors[(count + k) % 6], kGold, "LEGEND " + std::to_string(k + 1))));
   };
-  partTab(1, "spoilersPanel", "spoilerItems", "legendSpoilerItems", Type::SpoilerNone, Type::Spoiler, Type::LegendSpoiler,
-          cat.spoilers, cat.legendSpoilers, CellLook::Picture::Swatch, kSpoilerColors, g.spoilerItems, g.legendSpoilerItems);
-  partTab(2, "wheelsPanel", "cosmeticItems", "legendCosmeticItems", Type::CosmeticNone, Type::Cosmetic, Type::LegendCosmetic,
-          cat.wheels, cat.legendWheels, CellLook::Picture::Ring, kWheelColors, g.cosmeticItems, g.legendCosmeticItems);
+  partTab(1, "spoilersPanel", "spoilerItems", "legendSpoilerItems", Type::SpoilerNone, Type::Spoiler,
+          Type::LegendSpoiler, cat.spoilers, cat.legendSpoilers, CellLook::Picture::Swatch, kSpoilerColors,
+          g.spoilerItems, g.legendSpoilerItems);
+  partTab(2, "wheelsPanel", "cosmeticItems", "legendCosmeticItems", Type::CosmeticNone, Type::Cosmetic,
+          Type::LegendCosmetic, cat.wheels, cat.legendWheels, CellLook::Picture::Ring, kWheelColors, g.cosmeticItems,
+          g.legendCosmeticItems);
 
   // Stickers: one panel for tabs 3 and 4; "DOOR" (class 0) lists the door stickers, "HOOD" the hood ones.
   GameObject* stickers = tabPanel(4, "stickersPanel");
@@ -592,15 +620,19 @@ void GarageScreenBuilder::Build(GarageSystem* garage, const Options& o) {
   List("toyCarSpare", toysPanel, false);
   for (size_t i = 0; i < cat.toyCars.size(); ++i) {
     const int m = cat.toyCars[i].model;
-    CellLook look = Look(CellLook::Picture::Car, static_cast<size_t>(m) < g._garageCarBodyColors.size() ? g._garageCarBodyColors[static_cast<size_t>(m)] : kBlue,
-                         static_cast<size_t>(m) < g._garageCarAccentColors.size() ? g._garageCarAccentColors[static_cast<size_t>(m)] : kGold,
-                         "RC " + std::to_string(i + 1));
-    g.toyCarItems.emplace_back(MenuCell(Indexed("toyCarItems", static_cast<int>(i)), toyList, Type::ToyCar, static_cast<int>(i), look));
+    CellLook look = Look(
+        CellLook::Picture::Car,
+        static_cast<size_t>(m) < g._garageCarBodyColors.size() ? g._garageCarBodyColors[static_cast<size_t>(m)] : kBlue,
+        static_cast<size_t>(m) < g._garageCarAccentColors.size() ? g._garageCarAccentColors[static_cast<size_t>(m)]
+                                                                 : kGold,
+        "RC " + std::to_string(i + 1));
+    g.toyCarItems.emplace_back(
+        MenuCell(Indexed("toyCarItems", static_cast<int>(i)), toyList, Type::ToyCar, static_cast<int>(i), look));
   }
 
   // Bumpers, horns, roof lights: coin items in class 0, rewarded ones in class 1, padded.
-  auto itemTab = [&](int tab, const char* panelName, const char* field, Type none, Type type, int count, CellLook::Picture pic,
-                     std::vector<Ref<CustomItem>>& items) {
+  auto itemTab = [&](int tab, const char* panelName, const char* field, Type none, Type type, int count,
+                     CellLook::Picture pic, std::vector<Ref<CustomItem>>& items) {
     GameObject* p = tabPanel(tab, panelName);
     GameObject* coinTab = List(std::string(field) + "Coins", p, true);
     GameObject* adTab = List(std::string(field) + "Rewarded", p, false);
@@ -609,9 +641,11 @@ void GarageScreenBuilder::Build(GarageSystem* garage, const Options& o) {
     pool->_itemTabs = {coinTab, adTab};
     pool->_tabSprites = {"itemTabCoins", "itemTabRewarded"};
     pool->_tabColors = {kCell, C(215, 235, 255)};
-    const Color tints[6] = {C(225, 228, 235), C(40, 40, 45), C(240, 180, 30), C(235, 190, 50), C(200, 40, 40), C(40, 170, 90)};
+    const Color tints[6] = {C(225, 228, 235), C(40, 40, 45),  C(240, 180, 30),
+                            C(235, 190, 50),  C(200, 40, 40), C(40, 170, 90)};
     for (int i = 0; i < count; ++i) {
-      CustomItem* item = ItemCell(Indexed(field, i), coinTab, type, i, Look(pic, tints[i % 6], C(200, 200, 210), std::to_string(i + 1)));
+      CustomItem* item = ItemCell(Indexed(field, i), coinTab, type, i,
+                                  Look(pic, tints[i % 6], C(200, 200, 210), std::to_string(i + 1)));
       items.emplace_back(item);
       pool->_customItems.emplace_back(item);
     }
@@ -626,8 +660,8 @@ void GarageScreenBuilder::Build(GarageSystem* garage, const Options& o) {
   itemTab(6, "frontBumpersPanel", "frontBumperItems", Type::F_BumperNone, Type::F_Bumper, cat.frontBumpers,
           CellLook::Picture::Light, g.frontBumperItems);
   itemTab(7, "hornsPanel", "hornItems", Type::HornNone, Type::Horn, cat.horns, CellLook::Picture::Horn, g.hornItems);
-  itemTab(8, "roofLightsPanel", "roofLightItems", Type::RoofLightNone, Type::RoofLight, cat.roofLights, CellLook::Picture::Light,
-          g.roofLightItems);
+  itemTab(8, "roofLightsPanel", "roofLightItems", Type::RoofLightNone, Type::RoofLight, cat.roofLights,
+          CellLook::Picture::Light, g.roofLightItems);
 
   // ---- the sticker popups ----
   auto popup = [&](const char* name, const char* imageName, Image*& image) {
@@ -655,8 +689,8 @@ void GarageScreenBuilder::Build(GarageSystem* garage, const Options& o) {
   });
   Label("noMoneyText", noMoneyBox, {0.f, -60.f}, {560.f, 80.f}, "NOT ENOUGH COINS", 48.f);
   for (GameObject* box : {buyBox, noMoneyBox}) {
-    Button* close = UI::CreateButton(box == buyBox ? "stickerBuyCloseButton" : "noMoneyCloseButton", box, {270.f, 210.f},
-                                     {90.f, 90.f}, "", C(200, 60, 60));
+    Button* close = UI::CreateButton(box == buyBox ? "stickerBuyCloseButton" : "noMoneyCloseButton", box,
+                                     {270.f, 210.f}, {90.f, 90.f}, "", C(200, 60, 60));
     Icon("x", close->gameObject(), {0, 0}, {50.f, 50.f}, IconId::Cross);
     close->onClick.Add([G] {
       if (G) G->CloseBuyPopups();

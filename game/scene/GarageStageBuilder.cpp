@@ -47,7 +47,8 @@ std::vector<Ref<GameObject>> PartObjects(GameObject* parent, const std::string& 
 // hidden until the garage shows them. A silhouette has no parts and one black material.
 GameObject* DisplayCar(Transform* parent, int model, float scale, const std::shared_ptr<Material>& silhouette) {
   const json& list = MatchTemplates::Data()["player"];
-  const json c = model >= 0 && static_cast<size_t>(model) < list.size() ? list[static_cast<size_t>(model)] : json::object();
+  const json c =
+      model >= 0 && static_cast<size_t>(model) < list.size() ? list[static_cast<size_t>(model)] : json::object();
   const std::string name = c.value("name", std::string("T100"));
   GameObject* root = GameObject::Create((silhouette ? "blackCar_" : "garageCar_") + name, parent);
   root->transform()->SetLocalScale({scale, scale, scale});
@@ -78,8 +79,8 @@ GameObject* DisplayCar(Transform* parent, int model, float scale, const std::sha
     for (auto& set : g.wheelCosmetics) parts.wheelSets.push_back(&set.cosmeticItems);
   }
   const float r = MatchTemplates::Data().value("wheelRadius", 0.35f);
-  CarModels::BuildDisplayCar(body, name, model, c.value("length", 4.f), c.value("width", 1.8f), c.value("height", 1.3f), r, parts,
-                             silhouette);
+  CarModels::BuildDisplayCar(body, name, model, c.value("length", 4.f), c.value("width", 1.8f), c.value("height", 1.3f),
+                             r, parts, silhouette);
   if (silhouette) root->transform()->SetLocalScale({scale * 1.01f, scale * 1.01f, scale * 1.01f});
   return root;
 }
@@ -93,9 +94,11 @@ Template CarTemplate(int model, float scale, std::shared_ptr<Material> silhouett
 // A round platform: a dark base, a lit rim and a top the car stands on.
 GameObject* Platform(const std::string& name, GameObject* parent, Vector3 pos) {
   GameObject* p = Node(name, parent, pos);
-  VisualKit::Part(p, "base", Shape::Cylinder, {0.f, 0.1f, 0.f}, {6.4f, 0.2f, 6.4f}, VisualKit::Mat(C(40, 44, 56), 0.6f));
+  VisualKit::Part(p, "base", Shape::Cylinder, {0.f, 0.1f, 0.f}, {6.4f, 0.2f, 6.4f},
+                  VisualKit::Mat(C(40, 44, 56), 0.6f));
   VisualKit::Part(p, "rim", Shape::Cylinder, {0.f, 0.2f, 0.f}, {6.0f, 0.06f, 6.0f}, VisualKit::Glow(C(60, 180, 255)));
-  VisualKit::Part(p, "top", Shape::Cylinder, {0.f, 0.25f, 0.f}, {5.8f, 0.1f, 5.8f}, VisualKit::Mat(C(200, 205, 215), 0.8f));
+  VisualKit::Part(p, "top", Shape::Cylinder, {0.f, 0.25f, 0.f}, {5.8f, 0.1f, 5.8f},
+                  VisualKit::Mat(C(200, 205, 215), 0.8f));
   return p;
 }
 
@@ -107,11 +110,16 @@ void GarageStageBuilder::Build(GarageSystem* garage, GameObject* stageRoot) {
   GameObject* stage = Node("garageStage", stageRoot, kStageOrigin);
 
   // The showroom: floor, back walls and a few light strips.
-  VisualKit::Part(stage, "floor", Shape::Cylinder, {0.f, -0.05f, 0.f}, {40.f, 0.1f, 40.f}, VisualKit::Mat(C(58, 64, 82), 0.5f), {}, false);
-  VisualKit::Part(stage, "wallBack", Shape::Box, {0.f, 6.f, 12.f}, {40.f, 12.f, 0.5f}, VisualKit::Mat(C(34, 46, 78), 0.2f), {}, false);
-  VisualKit::Part(stage, "wallFront", Shape::Box, {0.f, 6.f, -14.f}, {40.f, 12.f, 0.5f}, VisualKit::Mat(C(34, 46, 78), 0.2f), {}, false);
-  VisualKit::Part(stage, "wallLeft", Shape::Box, {-12.f, 6.f, 0.f}, {0.5f, 12.f, 40.f}, VisualKit::Mat(C(30, 40, 70), 0.2f), {0, 0, 0}, false);
-  VisualKit::Part(stage, "wallRight", Shape::Box, {12.f, 6.f, 0.f}, {0.5f, 12.f, 40.f}, VisualKit::Mat(C(30, 40, 70), 0.2f), {}, false);
+  VisualKit::Part(stage, "floor", Shape::Cylinder, {0.f, -0.05f, 0.f}, {40.f, 0.1f, 40.f},
+                  VisualKit::Mat(C(58, 64, 82), 0.5f), {}, false);
+  VisualKit::Part(stage, "wallBack", Shape::Box, {0.f, 6.f, 12.f}, {40.f, 12.f, 0.5f},
+                  VisualKit::Mat(C(34, 46, 78), 0.2f), {}, false);
+  VisualKit::Part(stage, "wallFront", Shape::Box, {0.f, 6.f, -14.f}, {40.f, 12.f, 0.5f},
+                  VisualKit::Mat(C(34, 46, 78), 0.2f), {}, false);
+  VisualKit::Part(stage, "wallLeft", Shape::Box, {-12.f, 6.f, 0.f}, {0.5f, 12.f, 40.f},
+                  VisualKit::Mat(C(30, 40, 70), 0.2f), {0, 0, 0}, false);
+  VisualKit::Part(stage, "wallRight", Shape::Box, {12.f, 6.f, 0.f}, {0.5f, 12.f, 40.f},
+                  VisualKit::Mat(C(30, 40, 70), 0.2f), {}, false);
   for (int i = 0; i < 5; ++i)
     VisualKit::Part(stage, "strip", Shape::Box, {-8.f + 4.f * static_cast<float>(i), 9.f, 11.7f}, {0.25f, 5.f, 0.1f},
                     VisualKit::Glow(C(80, 170, 255)), {}, false);
@@ -124,7 +132,8 @@ void GarageStageBuilder::Build(GarageSystem* garage, GameObject* stageRoot) {
   garage->platformRotateParent = rotateParent;
   std::vector<Ref<GameObject>> platformTs;
   const float tx[3] = {-14.f, 0.f, 14.f};
-  for (int i = 0; i < 3; ++i) platformTs.emplace_back(Node("platformTs[" + std::to_string(i) + "]", stage, {tx[i], 0.f, 0.f}));
+  for (int i = 0; i < 3; ++i)
+    platformTs.emplace_back(Node("platformTs[" + std::to_string(i) + "]", stage, {tx[i], 0.f, 0.f}));
   garage->platformTs = platformTs;
 
   auto blackMat = Material::Create(garage->blackMatDefaultColor, "garageSilhouette");
@@ -186,15 +195,15 @@ void GarageStageBuilder::Build(GarageSystem* garage, GameObject* stageRoot) {
   };
   // Each pose faces the side of the car its tab's platform turn brings round.
   const Pose poses[9] = {
-      {{5.2f, 4.6f, -8.6f}, {0.f, -0.5f, 0.f}},   // cars (the platform spins)
-      {{-8.5f, 5.f, -4.5f}, {0.f, -0.2f, 0.f}},   // spoilers: the back, turned 64 degrees
-      {{4.5f, 3.6f, -8.8f}, {0.f, -0.5f, 0.f}},   // wheels: the right side, turned 64 degrees
-      {{-3.8f, 7.5f, 7.8f}, {0.f, -0.3f, 0.f}},   // hood stickers: the front from above, turned -25
-      {{-5.2f, 3.8f, -9.f}, {0.f, -0.3f, 0.f}},   // door stickers: the left side, turned -60
-      {{3.5f, 3.5f, -5.5f}, {0.f, -0.5f, 0.f}},   // toy cars
-      {{0.8f, 4.f, 9.5f}, {0.f, -0.2f, 0.f}},     // front bumpers: the front, turned -2
-      {{1.f, 6.5f, 8.8f}, {0.f, 0.2f, 0.f}},      // horns: the front from above, turned -2
-      {{-4.5f, 8.f, 7.5f}, {0.f, 0.3f, 0.f}},     // roof lights: the front from above, turned -29
+      {{5.2f, 4.6f, -8.6f}, {0.f, -0.5f, 0.f}},  // cars (the platform spins)
+      {{-8.5f, 5.f, -4.5f}, {0.f, -0.2f, 0.f}},  // spoilers: the back, turned 64 degrees
+      {{4.5f, 3.6f, -8.8f}, {0.f, -0.5f, 0.f}},  // wheels: the right side, turned 64 degrees
+      {{-3.8f, 7.5f, 7.8f}, {0.f, -0.3f, 0.f}},  // hood stickers: the front from above, turned -25
+      {{-5.2f, 3.8f, -9.f}, {0.f, -0.3f, 0.f}},  // door stickers: the left side, turned -60
+      {{3.5f, 3.5f, -5.5f}, {0.f, -0.5f, 0.f}},  // toy cars
+      {{0.8f, 4.f, 9.5f}, {0.f, -0.2f, 0.f}},    // front bumpers: the front, turned -2
+      {{1.f, 6.5f, 8.8f}, {0.f, 0.2f, 0.f}},     // horns: the front from above, turned -2
+      {{-4.5f, 8.f, 7.5f}, {0.f, 0.3f, 0.f}},    // roof lights: the front from above, turned -29
   };
 
   std::vector<Ref<GameObject>> targets;

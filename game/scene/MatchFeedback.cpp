@@ -131,5 +131,6 @@ void MatchFeedback::FoldFinishArch() {
   if (!visual) return;
   // The checkered line stays on the road; the posts, the banner and the flag fold away.
   for (Transform* c : visual->children())
-    if (c->gameObject()->name() != "checker") Tween::Scale(c, Vector3::zero(), 0.25f).SetEase(Ease::InBack).SetUpdate(true);
+    if (c->gameObject()->name() != "checker")
+      Tween::Scale(c, Vector3::zero(), 0.25f).SetEase(Ease::InBack).SetUpdate(true);
 }

@@ -21,8 +21,8 @@ class MatchFeedback : public engine::Component {
   engine::Ref<engine::Text> snapText;        // the tear word
   engine::Ref<engine::Text> multiplierText;  // "BONUS x4"
   engine::Ref<engine::GameObject> feedBackText;
-  float restSpeed = 0.35f;    // the loads' speed under which the pile counts as standing (m/s)
-  float restSeconds = 0.5f;   // ... for this long (real time) after the meter closed
+  float restSpeed = 0.35f;   // the loads' speed under which the pile counts as standing (m/s)
+  float restSeconds = 0.5f;  // ... for this long (real time) after the meter closed
   static std::string MultiplierCaption(int multiplier) { return "BONUS x" + std::to_string(multiplier); }
   void LateUpdate() override;
   int shownMultiplier() const { return shownMultiplier_; }

@@ -132,8 +132,9 @@ void MatchHudBuilder::Build(GameManager* gm, UIManager* ui, TractionFightManager
   RectTransform* hud = UI::CreateRect("hudSafeArea", resultRoot, {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
   hud->transform()->SetAsFirstSibling();
   OnSafeArea(hud->gameObject());
-  for (GameObject* g : {ui->levelCounterText.get(), ui->bossLevelText.get(), ui->chestLevelText.get(), ui->moneyPanel.get(),
-                        ui->gameScoreTextInUpgradeScreen ? ui->gameScoreTextInUpgradeScreen->gameObject() : nullptr})
+  for (GameObject* g :
+       {ui->levelCounterText.get(), ui->bossLevelText.get(), ui->chestLevelText.get(), ui->moneyPanel.get(),
+        ui->gameScoreTextInUpgradeScreen ? ui->gameScoreTextInUpgradeScreen->gameObject() : nullptr})
     if (g) g->transform()->SetParent(hud->transform(), false);
   Place(ui->levelCounterText.get(), kTop, {0.f, kTopRowY}, {280.f, 100.f});
   ui->levelCounterText->AddComponent<KeepLayout>();  // the start moves it onto the game panel

@@ -51,7 +51,9 @@ GameObject* Make(const std::string& name, GameObject* parent, const Vector3& pos
   return g;
 }
 
-float Num(const json& j, const char* k, float def) { return j.contains(k) && j[k].is_number() ? j[k].get<float>() : def; }
+float Num(const json& j, const char* k, float def) {
+  return j.contains(k) && j[k].is_number() ? j[k].get<float>() : def;
+}
 
 json BuiltIn() {
   json j;
@@ -125,7 +127,8 @@ struct CarSize {
   float len, wid, hei, wheel;
 };
 CarSize SizeOf(const json& c) {
-  return {Num(c, "length", 4.f), Num(c, "width", 1.8f), Num(c, "height", 1.3f), Num(MatchTemplates::Data(), "wheelRadius", 0.14f)};
+  return {Num(c, "length", 4.f), Num(c, "width", 1.8f), Num(c, "height", 1.3f),
+          Num(MatchTemplates::Data(), "wheelRadius", 0.14f)};
 }
 
 GameObject* BuildPlayerCar(Transform* parent, const json& c, int index) {
@@ -139,7 +142,8 @@ GameObject* BuildPlayerCar(Transform* parent, const json& c, int index) {
   t->pickUpBackPart = car->transform()->Find("pickUpBackPart")->gameObject();
   t->playerConPoint = t->pickUpBackPart->transform()->Find("playerConPoint")->gameObject();
   t->camTarget = Make("camTarget", car, {0.f, 1.f, 0.f});
-  for (int i = 0; i < 2; ++i) t->smokeFXS.emplace_back(Make("smokeFXS[" + std::to_string(i) + "]", car, {0.f, 0.f, 0.f}, false));
+  for (int i = 0; i < 2; ++i)
+    t->smokeFXS.emplace_back(Make("smokeFXS[" + std::to_string(i) + "]", car, {0.f, 0.f, 0.f}, false));
   GameObject* engines = Make("engineUpgradeObjects", visual);
   for (int i = 0; i < 12; ++i) {
     GameObject* e = Make("engineUpgradeObjects[" + std::to_string(i) + "]", engines, {}, false);
@@ -266,7 +270,7 @@ ChainRope* Chain(GameObject* parent, const std::string& name, GameObject* hook, 
   rope->iterations = c.value("iterations", 1);
   rope->tensionSmoothing = Num(c, "tensionSmoothing", 0.f);
   rope->tearRate = c.value("tearRate", 1);
-  rope->initialTearing = true;  // a chain on the no-tear layer still measures its tension
+  rope->initialTearing = true;                            // a chain on the no-tear layer still measures its tension
   rope->chainObjRenderer.linkScale = {30.f, 30.f, 30.f};  // the first chain type's size until the upgrades set it
   rope->chainObjRenderer.linkLength = 0.012f;             // metres of rope per link at scale 1
   auto* start = g->AddComponent<ChainAttachment>();
@@ -353,7 +357,9 @@ void MatchTemplates::Build(TractionFightManager* m, GameManager* gm) {
   m->AIPulledRB = ap;
   m->_playerPulledRB = pp->GetComponent<Rigidbody>();
   m->_AIPulledRB = m->_playerPulledRB;
-  auto relay = [](GameObject* body) { return body->transform()->GetChild(0)->gameObject()->GetComponent<CollidableObject>(); };
+  auto relay = [](GameObject* body) {
+    return body->transform()->GetChild(0)->gameObject()->GetComponent<CollidableObject>();
+  };
   relay(pp)->triggerEnterEvent.push_back([](CollidableObject* co) {
     if (TractionFightManager::Instance) TractionFightManager::Instance->OnPassFinish(co);
   });
@@ -408,7 +414,8 @@ void MatchTemplates::Build(TractionFightManager* m, GameManager* gm) {
 
   // Finish lines: the player's (the game manager places it), the opponent's mirror and the
   // bonus lines after the finish, named by their multiplier.
-  GameObject* finish = gm && gm->tractionFinishLine ? gm->tractionFinishLine.get() : Make("tractionFinishLine", root, {0.f, 0.f, 34.f});
+  GameObject* finish =
+      gm && gm->tractionFinishLine ? gm->tractionFinishLine.get() : Make("tractionFinishLine", root, {0.f, 0.f, 34.f});
   FinishTrigger(finish);
   RoadVisuals::DressFinishLine(finish, true);
   m->finishObj = finish;
@@ -450,7 +457,8 @@ void MatchTemplates::Build(TractionFightManager* m, GameManager* gm) {
   GameObject* wb = Make("wreckingBallSystem", root, {}, false);
   auto* wbc = wb->AddComponent<WreckingBallSystemController>();
   for (int i = 0; i < 3; ++i) {
-    GameObject* rig = Make("wreckingBalls[" + std::to_string(i) + "]", wb, {0.f, 8.f, 20.f + 20.f * static_cast<float>(i)});
+    GameObject* rig =
+        Make("wreckingBalls[" + std::to_string(i) + "]", wb, {0.f, 8.f, 20.f + 20.f * static_cast<float>(i)});
     GameObject* pivot = Make("pivot", rig);
     Make("forth", rig)->transform()->SetLocalRotation(Quaternion::Euler(0.f, 0.f, 60.f));
     Make("back", rig)->transform()->SetLocalRotation(Quaternion::Euler(0.f, 0.f, -60.f));

@@ -34,8 +34,8 @@ GameObject* Piece(GameObject* parent, int id, const std::string& kind) {
 }
 
 // A solid part: its look and a box of the same size that the cars and loads meet.
-GameObject* Solid(GameObject* parent, const std::string& name, Shape s, const Vector3& pos, const Vector3& size, Color c,
-                  const Vector3& euler = {}) {
+GameObject* Solid(GameObject* parent, const std::string& name, Shape s, const Vector3& pos, const Vector3& size,
+                  Color c, const Vector3& euler = {}) {
   GameObject* g = VisualKit::Part(parent, name, s, pos, size, VisualKit::Mat(c, 0.3f), euler);
   g->SetLayer(MatchLayers::Hazard);
   BoxCollider::Add(g, size);  // shapes take world sizes: the object's scale does not reach them
@@ -48,18 +48,20 @@ void Hump(GameObject* g, float height, float length, Color a, Color b) {
   const float angle = std::atan2(height, half) * 57.2958f;
   const float slab = std::sqrt(height * height + half * half);
   for (float side : {-1.f, 1.f}) {
-    Solid(g, side < 0 ? "up" : "down", Shape::Box, {0, 0.5f * height - 0.12f, side * 0.5f * half}, {kRoadWidth, 0.24f, slab},
-          side < 0 ? a : b, {side * angle, 0, 0});
+    Solid(g, side < 0 ? "up" : "down", Shape::Box, {0, 0.5f * height - 0.12f, side * 0.5f * half},
+          {kRoadWidth, 0.24f, slab}, side < 0 ? a : b, {side * angle, 0, 0});
   }
   for (float x = -4.f; x <= 4.f; x += 2.f)
-    VisualKit::Part(g, "stripe", Shape::Box, {x, height + 0.005f, 0}, {0.9f, 0.03f, 0.35f}, VisualKit::Mat(C(250, 220, 40), 0.3f), {}, false);
+    VisualKit::Part(g, "stripe", Shape::Box, {x, height + 0.005f, 0}, {0.9f, 0.03f, 0.35f},
+                    VisualKit::Mat(C(250, 220, 40), 0.3f), {}, false);
 }
 
 void Barrier(GameObject* g, float x, float z0, int count) {
   for (int i = 0; i < count; ++i) {
     const Color c = i % 2 ? C(240, 240, 240) : C(220, 40, 40);
     Solid(g, "block", Shape::Box, {x, 0.45f, z0 + 2.1f * static_cast<float>(i)}, {0.8f, 0.9f, 2.f}, c);
-    VisualKit::Part(g, "foot", Shape::Box, {x, 0.12f, z0 + 2.1f * static_cast<float>(i)}, {1.1f, 0.24f, 2.f}, VisualKit::Mat(c, 0.3f), {}, false);
+    VisualKit::Part(g, "foot", Shape::Box, {x, 0.12f, z0 + 2.1f * static_cast<float>(i)}, {1.1f, 0.24f, 2.f},
+                    VisualKit::Mat(c, 0.3f), {}, false);
   }
 }
 
@@ -69,18 +71,21 @@ void RisingWall(GameObject* g) {
   wall->SetLayer(MatchLayers::Hazard);
   Solid(wall, "panel", Shape::Box, {0, 0.75f, 0}, {kRoadWidth, 1.5f, 0.5f}, C(70, 75, 85));
   for (float x = -4.f; x <= 4.f; x += 1.f)
-    VisualKit::Part(wall, "chevron", Shape::Box, {x, 0.95f, -0.27f}, {0.45f, 0.45f, 0.03f}, VisualKit::Glow(C(250, 200, 30)), {0, 0, 45}, false);
+    VisualKit::Part(wall, "chevron", Shape::Box, {x, 0.95f, -0.27f}, {0.45f, 0.45f, 0.03f},
+                    VisualKit::Glow(C(250, 200, 30)), {0, 0, 45}, false);
   auto* m = wall->AddComponent<MovingWall>();
   m->_moveDistance = 1.3f;
   m->_movingSpeed = 3.f;
   m->_delay = 1.5f;
-  VisualKit::Part(g, "slot", Shape::Box, {0, 0.004f, 0}, {kRoadWidth + 0.4f, 0.01f, 0.9f}, VisualKit::Mat(C(30, 30, 34), 0.2f), {}, false);
+  VisualKit::Part(g, "slot", Shape::Box, {0, 0.004f, 0}, {kRoadWidth + 0.4f, 0.01f, 0.9f},
+                  VisualKit::Mat(C(30, 30, 34), 0.2f), {}, false);
 }
 
 void Ramps(GameObject* g) {
   Hump(g, 0.5f, 5.f, C(250, 200, 40), C(40, 40, 44));
   for (float side : {-1.f, 1.f})
-    VisualKit::Part(g, "flag", Shape::Cone, {side * 4.9f, 0.5f, 0}, {0.5f, 1.f, 0.5f}, VisualKit::Mat(C(255, 120, 20), 0.3f), {}, false);
+    VisualKit::Part(g, "flag", Shape::Cone, {side * 4.9f, 0.5f, 0}, {0.5f, 1.f, 0.5f},
+                    VisualKit::Mat(C(255, 120, 20), 0.3f), {}, false);
 }
 
 }  // namespace
@@ -114,7 +119,8 @@ std::vector<Ref<GameObject>> ObstacleBuilder::BuildObstacles(GameObject* parent)
     plank->SetLayer(MatchLayers::Hazard);
     Solid(plank, "deck", Shape::Box, {0, 0.f, 0}, {kRoadWidth, 0.3f, 4.f}, C(160, 110, 60));
     for (float z = -1.5f; z <= 1.5f; z += 1.f)
-      VisualKit::Part(plank, "slat", Shape::Box, {0, 0.16f, z}, {kRoadWidth, 0.03f, 0.12f}, VisualKit::Mat(C(120, 80, 45), 0.2f), {}, false);
+      VisualKit::Part(plank, "slat", Shape::Box, {0, 0.16f, z}, {kRoadWidth, 0.03f, 0.12f},
+                      VisualKit::Mat(C(120, 80, 45), 0.2f), {}, false);
     auto* ramp = plank->AddComponent<MovingRamp>();
     ramp->_angle = 8.f;
     ramp->_speed = 4.f;
@@ -124,10 +130,10 @@ std::vector<Ref<GameObject>> ObstacleBuilder::BuildObstacles(GameObject* parent)
   g = Piece(parent, 6, "Cones");
   for (float side : {-1.f, 1.f})
     for (int i = 0; i < 6; ++i) {
-      VisualKit::Part(g, "cone", Shape::Cone, {side * 3.9f, 0.35f, -5.f + 2.f * static_cast<float>(i)}, {0.5f, 0.7f, 0.5f},
-                      VisualKit::Mat(C(255, 120, 20), 0.3f));
-      VisualKit::Part(g, "band", Shape::Cylinder, {side * 3.9f, 0.38f, -5.f + 2.f * static_cast<float>(i)}, {0.3f, 0.08f, 0.3f},
-                      VisualKit::Mat(C(245, 245, 245), 0.3f), {}, false);
+      VisualKit::Part(g, "cone", Shape::Cone, {side * 3.9f, 0.35f, -5.f + 2.f * static_cast<float>(i)},
+                      {0.5f, 0.7f, 0.5f}, VisualKit::Mat(C(255, 120, 20), 0.3f));
+      VisualKit::Part(g, "band", Shape::Cylinder, {side * 3.9f, 0.38f, -5.f + 2.f * static_cast<float>(i)},
+                      {0.3f, 0.08f, 0.3f}, VisualKit::Mat(C(245, 245, 245), 0.3f), {}, false);
     }
   out[6] = g;
   // 7: tyre stacks at the edges.
@@ -146,12 +152,15 @@ std::vector<Ref<GameObject>> ObstacleBuilder::BuildObstacles(GameObject* parent)
   g = Piece(parent, 8, "Patrol");
   {
     GameObject* cart = VisualKit::Node(g, "cart", {6.3f, 0, -10.f});
-    VisualKit::Part(cart, "body", Shape::RoundedBox, {0, 0.7f, 0}, {1.4f, 0.9f, 2.4f}, VisualKit::Mat(C(250, 180, 30), 0.4f));
+    VisualKit::Part(cart, "body", Shape::RoundedBox, {0, 0.7f, 0}, {1.4f, 0.9f, 2.4f},
+                    VisualKit::Mat(C(250, 180, 30), 0.4f));
     VisualKit::Part(cart, "cab", Shape::Box, {0, 1.5f, -0.3f}, {1.2f, 0.8f, 1.f}, VisualKit::Mat(C(60, 80, 100), 0.6f));
-    VisualKit::Part(cart, "lamp", Shape::Sphere, {0, 2.05f, -0.3f}, {0.3f, 0.3f, 0.3f}, VisualKit::Glow(C(255, 140, 20)), {}, false);
+    VisualKit::Part(cart, "lamp", Shape::Sphere, {0, 2.05f, -0.3f}, {0.3f, 0.3f, 0.3f},
+                    VisualKit::Glow(C(255, 140, 20)), {}, false);
     for (float dx : {-0.7f, 0.7f})
       for (float dz : {-0.8f, 0.8f})
-        VisualKit::Part(cart, "wheel", Shape::Cylinder, {dx, 0.3f, dz}, {0.6f, 0.2f, 0.6f}, VisualKit::Mat(C(25, 25, 25), 0.2f), {0, 0, 90}, false);
+        VisualKit::Part(cart, "wheel", Shape::Cylinder, {dx, 0.3f, dz}, {0.6f, 0.2f, 0.6f},
+                        VisualKit::Mat(C(25, 25, 25), 0.2f), {0, 0, 90}, false);
     GameObject* target = VisualKit::Node(g, "patrolTarget", {6.3f, 0, 22.f});
     auto* p = cart->AddComponent<PatrolableObject>();
     p->patrolTarget = target;
@@ -161,7 +170,8 @@ std::vector<Ref<GameObject>> ObstacleBuilder::BuildObstacles(GameObject* parent)
   // 9: a conveyor strip across the road whose arrows scroll (moving texture).
   g = Piece(parent, 9, "Conveyor");
   {
-    VisualKit::Part(g, "belt", Shape::Box, {0, 0.01f, 0}, {kRoadWidth, 0.02f, 6.f}, VisualKit::Mat(C(45, 48, 56), 0.5f), {}, false);
+    VisualKit::Part(g, "belt", Shape::Box, {0, 0.01f, 0}, {kRoadWidth, 0.02f, 6.f}, VisualKit::Mat(C(45, 48, 56), 0.5f),
+                    {}, false);
     auto* tex = g->AddComponent<MovingTexture>();
     tex->_speedY = 0.6f;
     GameObject* marks = VisualKit::Node(g, "marks");
@@ -169,8 +179,8 @@ std::vector<Ref<GameObject>> ObstacleBuilder::BuildObstacles(GameObject* parent)
     scroll->strip = tex;
     for (int i = 0; i < 4; ++i)
       for (float side : {-1.f, 1.f})
-        VisualKit::Part(marks, "arrow", Shape::Box, {side * 0.55f, 0.03f, 0}, {1.4f, 0.02f, 0.3f}, VisualKit::Glow(C(80, 220, 250)),
-                        {0, side * 35.f, 0}, false);
+        VisualKit::Part(marks, "arrow", Shape::Box, {side * 0.55f, 0.03f, 0}, {1.4f, 0.02f, 0.3f},
+                        VisualKit::Glow(C(80, 220, 250)), {0, side * 35.f, 0}, false);
     // Pair the arrow halves: the children go in pairs at one depth.
     for (int i = 0; i < marks->transform()->childCount(); ++i) {
       Transform* c = marks->transform()->GetChild(i);
@@ -188,7 +198,8 @@ std::vector<Ref<GameObject>> ObstacleBuilder::BuildObstacles(GameObject* parent)
     VisualKit::Part(g, "tower", Shape::Cone, {-8.f, 3.5f, 0}, {3.f, 7.f, 3.f}, VisualKit::Mat(C(240, 235, 225), 0.2f));
     GameObject* sails = VisualKit::Node(g, "sails", {-8.f, 6.2f, -1.2f});
     for (int k = 0; k < 4; ++k)
-      VisualKit::Part(sails, "sail", Shape::Box, {0, 0, 0}, {0.6f, 7.f, 0.08f}, VisualKit::Mat(C(180, 60, 50), 0.2f), {0, 0, 45.f * k}, false);
+      VisualKit::Part(sails, "sail", Shape::Box, {0, 0, 0}, {0.6f, 7.f, 0.08f}, VisualKit::Mat(C(180, 60, 50), 0.2f),
+                      {0, 0, 45.f * k}, false);
     auto* rot = sails->AddComponent<RotateSystem>();
     rot->rotateDirection = {0, 0, 1};
     rot->rotateSpeed = 40.f;
@@ -198,23 +209,29 @@ std::vector<Ref<GameObject>> ObstacleBuilder::BuildObstacles(GameObject* parent)
   g = Piece(parent, 11, "Barrels");
   for (float side : {-1.f, 1.f})
     for (int i = 0; i < 3; ++i) {
-      GameObject* b = VisualKit::Node(g, "barrel", {side * (3.4f + 0.15f * static_cast<float>(i)), 0.5f, -1.5f + 1.4f * static_cast<float>(i)});
+      GameObject* b = VisualKit::Node(
+          g, "barrel", {side * (3.4f + 0.15f * static_cast<float>(i)), 0.5f, -1.5f + 1.4f * static_cast<float>(i)});
       b->SetLayer(MatchLayers::Hazard);
       BoxCollider::Add(b, {0.9f, 1.f, 0.9f});
-      VisualKit::Part(b, "drum", Shape::Cylinder, {}, {0.9f, 1.f, 0.9f}, VisualKit::Mat(i % 2 ? C(40, 110, 200) : C(220, 60, 40), 0.5f));
-      VisualKit::Part(b, "ring", Shape::Cylinder, {}, {0.93f, 0.08f, 0.93f}, VisualKit::Mat(C(230, 230, 230), 0.5f), {}, false);
+      VisualKit::Part(b, "drum", Shape::Cylinder, {}, {0.9f, 1.f, 0.9f},
+                      VisualKit::Mat(i % 2 ? C(40, 110, 200) : C(220, 60, 40), 0.5f));
+      VisualKit::Part(b, "ring", Shape::Cylinder, {}, {0.93f, 0.08f, 0.93f}, VisualKit::Mat(C(230, 230, 230), 0.5f), {},
+                      false);
     }
   out[11] = g;
   // 12: a wrecking ball on a gantry over the road, swinging across the cars' way.
   g = Piece(parent, 12, "WreckingBall");
   {
     for (float side : {-1.f, 1.f})
-      VisualKit::Part(g, "post", Shape::Box, {side * 5.8f, 4.f, 0}, {0.5f, 8.f, 0.5f}, VisualKit::Mat(C(240, 190, 30), 0.4f));
+      VisualKit::Part(g, "post", Shape::Box, {side * 5.8f, 4.f, 0}, {0.5f, 8.f, 0.5f},
+                      VisualKit::Mat(C(240, 190, 30), 0.4f));
     VisualKit::Part(g, "beam", Shape::Box, {0, 8.f, 0}, {12.f, 0.5f, 0.5f}, VisualKit::Mat(C(240, 190, 30), 0.4f));
     GameObject* hinge = VisualKit::Node(g, "hinge", {0, 8.f, 0}, {35.f, 0, 0});
     GameObject* pivot = VisualKit::Node(hinge, "pivot");
-    VisualKit::Part(pivot, "cable", Shape::Box, {0, -3.f, 0}, {0.06f, 6.f, 0.06f}, VisualKit::Mat(C(40, 40, 40), 0.2f), {}, false);
-    GameObject* ball = VisualKit::Part(pivot, "ball", Shape::Sphere, {0, -6.4f, 0}, {1.8f, 1.8f, 1.8f}, VisualKit::Mat(C(50, 50, 56), 0.6f));
+    VisualKit::Part(pivot, "cable", Shape::Box, {0, -3.f, 0}, {0.06f, 6.f, 0.06f}, VisualKit::Mat(C(40, 40, 40), 0.2f),
+                    {}, false);
+    GameObject* ball = VisualKit::Part(pivot, "ball", Shape::Sphere, {0, -6.4f, 0}, {1.8f, 1.8f, 1.8f},
+                                       VisualKit::Mat(C(50, 50, 56), 0.6f));
     ball->SetLayer(MatchLayers::Hazard);
     SphereCollider::Add(ball, 0.9f);
     auto* swing = pivot->AddComponent<MovingRamp>();

@@ -91,8 +91,8 @@ CircleParticle* Rings(const std::string& name, GameObject* parent, Vector2 pos) 
   tpl->gameObject()->SetActive(false);
   rings->ringTemplate = tpl;
   for (int i = 0; i < 3; ++i) {
-    Image* r = UI::CreateImage(name + "Default" + std::to_string(i), rt->gameObject(), {0, 0}, {90, 90},
-                               rings->orangeColor);
+    Image* r =
+        UI::CreateImage(name + "Default" + std::to_string(i), rt->gameObject(), {0, 0}, {90, 90}, rings->orangeColor);
     r->shape = ImageShape::Circle;
     r->raycastTarget = false;
     r->gameObject()->transform()->SetLocalScale(Vector3::one() * (2.f + 2.f * static_cast<float>(i)));
@@ -140,15 +140,16 @@ OfferParts Offer(GameObject* root, const std::string& panelName, const std::stri
 OfferSystem* OfferScreensBuilder::Build(const Options& opt) {
   Canvas* canvas = UI::CreateCanvas("OfferCanvas", opt.sortingOrder, 0.5f);
   canvas->screenMatchMode = ScreenMatchMode::Expand;
-  GameObject* root = UI::CreateRect("offerSafeArea", canvas->gameObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0})->gameObject();
+  GameObject* root =
+      UI::CreateRect("offerSafeArea", canvas->gameObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0})->gameObject();
   root->AddComponent<SafeArea>();
   auto* offers = canvas->gameObject()->AddComponent<OfferSystem>();
   Ref<OfferSystem> O = offers;
   GarageSystem* garage = opt.garage;
 
   // ---- the progress toward the next car, over the success panel's top ----
-  GameObject* progress = UI::CreateImage("newCarPanel", root, {0, 700}, {760, 330}, Color(0.f, 0.f, 0.f, 0.45f), 40.f)
-                             ->gameObject();
+  GameObject* progress =
+      UI::CreateImage("newCarPanel", root, {0, 700}, {760, 330}, Color(0.f, 0.f, 0.f, 0.45f), 40.f)->gameObject();
   progress->GetComponent<Image>()->raycastTarget = false;
   progress->SetActive(false);
   offers->newCarPanel = progress;
@@ -159,9 +160,11 @@ OfferSystem* OfferScreensBuilder::Build(const Options& opt) {
     const Color body = m < garage->_garageCarBodyColors.size() ? garage->_garageCarBodyColors[m] : kGold;
     // The picture is the car's greyed silhouette; its first child, the fill, paints it in colour
     // from the left as the bar grows.
-    Image* pic = UI::CreateImage(garage->_garageCarNames[m], progress, {0, 0}, {440, 150}, Color(0.2f, 0.22f, 0.28f, 1.f), 50.f);
+    Image* pic =
+        UI::CreateImage(garage->_garageCarNames[m], progress, {0, 0}, {440, 150}, Color(0.2f, 0.22f, 0.28f, 1.f), 50.f);
     pic->raycastTarget = false;
-    Image* fill = UI::CreateImage(garage->_garageCarNames[m] + "Fill", pic->gameObject(), {0, 0}, {440, 150}, body, 50.f);
+    Image* fill =
+        UI::CreateImage(garage->_garageCarNames[m] + "Fill", pic->gameObject(), {0, 0}, {440, 150}, body, 50.f);
     fill->SetFill(FillMethod::Horizontal, 0.f);
     fill->raycastTarget = false;
     fill->gradient = 0.2f;
@@ -170,9 +173,9 @@ OfferSystem* OfferScreensBuilder::Build(const Options& opt) {
   }
 
   // ---- the progression offer ----
-  OfferParts p = Offer(root, "specialOfferPanel", "specialOffer", "NEW CAR!", "buttonSpecialOffer", "buttonSpecialNoThanks",
-                       "buttonSpecialOfferOk", "textSpecialTitle", "textSpecialReward", "specialUnlockCarImage",
-                       "unlockShineImage", "circleParticle", kGold, true);
+  OfferParts p = Offer(root, "specialOfferPanel", "specialOffer", "NEW CAR!", "buttonSpecialOffer",
+                       "buttonSpecialNoThanks", "buttonSpecialOfferOk", "textSpecialTitle", "textSpecialReward",
+                       "specialUnlockCarImage", "unlockShineImage", "circleParticle", kGold, true);
   offers->specialOfferPanel = p.panel;
   offers->buttonSpecialOffer = p.get;
   offers->buttonSpecialNoThanks = p.noThanks;
@@ -182,20 +185,28 @@ OfferSystem* OfferScreensBuilder::Build(const Options& opt) {
   offers->specialUnlockCarImage = p.picture;
   offers->unlockShineImage = p.shine;
   offers->circleParticle = p.rings;
-  p.get->onClick.Add([O] { if (O) O->GetSpecialOfferCarFromLevelEnd(); });
-  p.noThanks->onClick.Add([O] { if (O) O->GetSpecialOfferNoThanks(); });
-  p.ok->onClick.Add([O] { if (O) O->GetSpecialOfferOkButton(); });
+  p.get->onClick.Add([O] {
+    if (O) O->GetSpecialOfferCarFromLevelEnd();
+  });
+  p.noThanks->onClick.Add([O] {
+    if (O) O->GetSpecialOfferNoThanks();
+  });
+  p.ok->onClick.Add([O] {
+    if (O) O->GetSpecialOfferOkButton();
+  });
 
   // The statistics variant ("car_stats_mode"): the bars, and the points the buttons move to.
   GameObject* stats = FullScreen("_specialOfferWithStats", root, Color(0.f, 0.f, 0.f, 0.55f));
-  GameObject* statsCard = UI::CreateImage("specialOfferStatsCard", stats, {0, 60}, {920, 1300}, kCard, 60.f)->gameObject();
+  GameObject* statsCard =
+      UI::CreateImage("specialOfferStatsCard", stats, {0, 60}, {920, 1300}, kCard, 60.f)->gameObject();
   statsCard->GetComponent<Image>()->shadow = true;
   offers->_specialOfferWithStats = stats;
   offers->unlockShineImageForStatPanel1 = Shine("unlockShineImageForStatPanel1", stats, {0, 330}, 560.f);
   offers->unlockShineImageForStatPanel1->gameObject()->SetActive(false);
   offers->unlockShineImageForStatPanel2 = Shine("unlockShineImageForStatPanel2", stats, {0, 330}, 420.f);
   offers->unlockShineImageForStatPanel2->gameObject()->SetActive(false);
-  GameObject* statsObject = UI::CreateRect("_statsObject", stats, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {800, 360})->gameObject();
+  GameObject* statsObject =
+      UI::CreateRect("_statsObject", stats, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {800, 360})->gameObject();
   const char* names[3] = {"MASS", "POWER", "SPEED"};
   for (int i = 0; i < 3; ++i) {
     const float y = 120.f - 120.f * static_cast<float>(i);
@@ -211,23 +222,31 @@ OfferSystem* OfferScreensBuilder::Build(const Options& opt) {
     bar->raycastTarget = false;
     offers->_statBars.emplace_back(bar);
     offers->_additionalStatBars.emplace_back(extra);
-    offers->_statTexts.emplace_back(Label("_statTexts[" + std::to_string(i) + "]", statsObject, {90, y}, {440, 44}, "", 34.f));
+    offers->_statTexts.emplace_back(
+        Label("_statTexts[" + std::to_string(i) + "]", statsObject, {90, y}, {440, 44}, "", 34.f));
   }
   statsObject->SetActive(false);
   offers->_statsObject = statsObject;
-  GameObject* badge = UI::CreateImage("_newBadgeObject", stats, {-330, 560}, {190, 80}, Color::FromRGBA8(230, 70, 70), 30.f)->gameObject();
+  GameObject* badge =
+      UI::CreateImage("_newBadgeObject", stats, {-330, 560}, {190, 80}, Color::FromRGBA8(230, 70, 70), 30.f)
+          ->gameObject();
   Label("newBadgeText", badge, {0, 0}, {180, 70}, "NEW", 48.f);
   badge->SetActive(false);
   offers->_newBadgeObject = badge;
-  offers->_addToGarageButtonPoint = UI::CreateRect("_addToGarageButtonPoint", stats, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -380}, {10, 10})->gameObject();
-  offers->_noThanksButtonPoint = UI::CreateRect("_noThanksButtonPoint", stats, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -560}, {10, 10})->gameObject();
-  offers->_okButtonPoint = UI::CreateRect("_okButtonPoint", stats, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -400}, {10, 10})->gameObject();
-  if (Transform* l = p.get->gameObject()->transform()->GetChild(0)) offers->_addToGarageText = l->gameObject()->GetComponent<Text>();
+  offers->_addToGarageButtonPoint =
+      UI::CreateRect("_addToGarageButtonPoint", stats, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -380}, {10, 10})->gameObject();
+  offers->_noThanksButtonPoint =
+      UI::CreateRect("_noThanksButtonPoint", stats, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -560}, {10, 10})->gameObject();
+  offers->_okButtonPoint =
+      UI::CreateRect("_okButtonPoint", stats, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -400}, {10, 10})->gameObject();
+  if (Transform* l = p.get->gameObject()->transform()->GetChild(0))
+    offers->_addToGarageText = l->gameObject()->GetComponent<Text>();
 
   // ---- the toy-car and epic-car offers ----
-  OfferParts t = Offer(root, "_toySpecialOffer", "toyOffer", "NEW TOY CAR!", "buttonToySpecialOffer",
-                       "buttonToySpecialNoThanks", "buttonToySpecialOfferOk", "textToySpecialTitle", "textToySpecialReward",
-                       "toySpecialUnlockCarImage", "unlockToyShineImage", "toyCircleParticle", kPink, true);
+  OfferParts t =
+      Offer(root, "_toySpecialOffer", "toyOffer", "NEW TOY CAR!", "buttonToySpecialOffer", "buttonToySpecialNoThanks",
+            "buttonToySpecialOfferOk", "textToySpecialTitle", "textToySpecialReward", "toySpecialUnlockCarImage",
+            "unlockToyShineImage", "toyCircleParticle", kPink, true);
   offers->_toySpecialOffer = t.panel;
   offers->buttonToySpecialOffer = t.get;
   offers->buttonToySpecialNoThanks = t.noThanks;
@@ -238,9 +257,15 @@ OfferSystem* OfferScreensBuilder::Build(const Options& opt) {
   offers->unlockToyShineImage = t.shine;
   offers->toyCircleParticle = t.rings;
   offers->newToyCarPanel = progress;
-  t.get->onClick.Add([O] { if (O) O->GetToySpecialOfferCarFromLevelEnd(); });
-  t.noThanks->onClick.Add([O] { if (O) O->GetToySpecialOfferNoThanks(); });
-  t.ok->onClick.Add([O] { if (O) O->GetToySpecialOfferOkButton(); });
+  t.get->onClick.Add([O] {
+    if (O) O->GetToySpecialOfferCarFromLevelEnd();
+  });
+  t.noThanks->onClick.Add([O] {
+    if (O) O->GetToySpecialOfferNoThanks();
+  });
+  t.ok->onClick.Add([O] {
+    if (O) O->GetToySpecialOfferOkButton();
+  });
 
   OfferParts e = Offer(root, "_epicCarOffer", "epicOffer", "EPIC CAR!", "_buttonEpicOffer", "epicOfferNoThanks",
                        "_buttonEpicOfferOk", "_textEpicCarTitle", "_textEpicReward", "_epicCarUnlockImage",
@@ -254,8 +279,12 @@ OfferSystem* OfferScreensBuilder::Build(const Options& opt) {
   offers->_epicCarUnlockImage = e.picture;
   offers->unlockEpicCarShineImage = e.shine;
   offers->epicCarCircleParticle = e.rings;
-  e.get->onClick.Add([O] { if (O) O->GetEpicCarOffer(); });
-  e.ok->onClick.Add([O] { if (O) O->GetEpicOfferOkButton(); });
+  e.get->onClick.Add([O] {
+    if (O) O->GetEpicCarOffer();
+  });
+  e.ok->onClick.Add([O] {
+    if (O) O->GetEpicOfferOkButton();
+  });
 
   // The confetti: a burst of coloured flakes over the offers.
   GameObject* confetti = UI::CreateRect("confettiObject", root, {0, 0}, {1, 1}, {0, 0}, {0, 0})->gameObject();
@@ -265,7 +294,8 @@ OfferSystem* OfferScreensBuilder::Build(const Options& opt) {
     const float y = 300.f + static_cast<float>((i * 53) % 600);
     Image* f = UI::CreateImage("confetti" + std::to_string(i), confetti, {x, y}, {26, 40}, flakes[i % 4], 6.f);
     f->raycastTarget = false;
-    f->gameObject()->transform()->SetLocalRotation(Quaternion::Euler(0.f, 0.f, static_cast<float>((i * 47) % 90) - 45.f));
+    f->gameObject()->transform()->SetLocalRotation(
+        Quaternion::Euler(0.f, 0.f, static_cast<float>((i * 47) % 90) - 45.f));
   }
   confetti->SetActive(false);
   offers->confettiObject = confetti;
@@ -286,11 +316,14 @@ OfferSystem* OfferScreensBuilder::Build(const Options& opt) {
   star->raycastTarget = false;
   Label("decalsText", content, {0, -170}, {760, 140}, "Dress up your car in the garage!", 52.f);
   Button* closeDecals = MakeButton("closeDecalPopup", content, {0, -340}, {420, 140}, "OK", kGreen);
-  closeDecals->onClick.Add([O] { if (O) O->CloseDecalPopup(); });
+  closeDecals->onClick.Add([O] {
+    if (O) O->CloseDecalPopup();
+  });
 
   // ---- the new-car badge on the garage button ----
   if (opt.garageButton) {
-    Image* check = UI::CreateImage("carCheckImage", opt.garageButton, {95, 60}, {70, 70}, Color::FromRGBA8(230, 60, 60));
+    Image* check =
+        UI::CreateImage("carCheckImage", opt.garageButton, {95, 60}, {70, 70}, Color::FromRGBA8(230, 60, 60));
     check->shape = ImageShape::Circle;
     check->raycastTarget = false;
     check->outlineWidth = 4.f;
@@ -310,7 +343,8 @@ OfferSystem* OfferScreensBuilder::Build(const Options& opt) {
     heart->SetIcon(IconId::Heart);
     heart->raycastTarget = false;
     offers->_valentindesDayEventButton = b;
-    offers->_valentindesDayEventUnlockLevelText = Label("_valentindesDayEventUnlockLevelText", b->gameObject(), {20, -40}, {170, 50}, "JOIN", 40.f);
+    offers->_valentindesDayEventUnlockLevelText =
+        Label("_valentindesDayEventUnlockLevelText", b->gameObject(), {20, -40}, {170, 50}, "JOIN", 40.f);
     Image* lock = UI::CreateImage("_lockIcon", b->gameObject(), {-75, -40}, {44, 44}, Color::white());
     lock->SetIcon(IconId::Lock);
     lock->raycastTarget = false;

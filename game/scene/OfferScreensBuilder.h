@@ -17,10 +17,10 @@ class OfferScreensBuilder {
   struct Options {
     UIManager* results = nullptr;
     GarageSystem* garage = nullptr;
-    engine::GameObject* garageButton = nullptr;       // the badge sits on it
-    engine::GameObject* valentinesButton = nullptr;   // `_valentinesDayButtonObject`
+    engine::GameObject* garageButton = nullptr;      // the badge sits on it
+    engine::GameObject* valentinesButton = nullptr;  // `_valentinesDayButtonObject`
     engine::GameObject* upgradeScreen = nullptr;
-    engine::GameObject* revealRoot = nullptr;         // the showroom with the reveal stage
+    engine::GameObject* revealRoot = nullptr;  // the showroom with the reveal stage
     int sortingOrder = 20;
   };
   static OfferSystem* Build(const Options& options);

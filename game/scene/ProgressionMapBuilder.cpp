@@ -19,8 +19,9 @@ namespace {
 Color C(int r, int g, int b) { return Color::FromRGBA8(r, g, b); }
 
 // The places' colours on the map and the bar, in the fixed order.
-const Color kPlace[ThemeRules::kEnvironmentCount] = {C(110, 150, 200), C(235, 190, 110), C(210, 70, 55),  C(200, 225, 245), C(80, 160, 80),
-                                                     C(170, 120, 90),  C(240, 150, 80),  C(220, 90, 170), C(245, 160, 190)};
+const Color kPlace[ThemeRules::kEnvironmentCount] = {C(110, 150, 200), C(235, 190, 110), C(210, 70, 55),
+                                                     C(200, 225, 245), C(80, 160, 80),   C(170, 120, 90),
+                                                     C(240, 150, 80),  C(220, 90, 170),  C(245, 160, 190)};
 
 RectTransform* PlaceRect(GameObject* g, Vector2 pos, Vector2 size) {
   auto* rt = g->GetComponent<RectTransform>();
@@ -60,7 +61,9 @@ Template Tile(int f, bool locked) {
   const std::string name = ThemeRules::EnvironmentName(f);
   return {name + (locked ? "_locked" : "_open"), [f, locked, name](Transform* parent) {
             GameObject* g = UiNode(parent, name + (locked ? "Locked" : "Open"), {}, {300, 130});
-            Image* img = Picture(g, locked ? Color(kPlace[f].r * 0.45f, kPlace[f].g * 0.45f, kPlace[f].b * 0.45f, 1.f) : kPlace[f], 26.f);
+            Image* img = Picture(
+                g, locked ? Color(kPlace[f].r * 0.45f, kPlace[f].g * 0.45f, kPlace[f].b * 0.45f, 1.f) : kPlace[f],
+                26.f);
             img->outlineWidth = 6.f;
             img->outlineColor = locked ? Color(0.2f, 0.2f, 0.2f, 1.f) : Color(1.f, 1.f, 1.f, 1.f);
             Label(UiNode(g->transform(), "envName", {0, 22}, {280, 60}), name, 44.f);
@@ -75,11 +78,12 @@ Template Tile(int f, bool locked) {
 }
 
 Template Stick(bool boss) {
-  return {boss ? "bossLevelProg" : "levelProg", [boss](Transform* parent) {
-            GameObject* g = UiNode(parent, boss ? "bossStick" : "stick", {0, 0}, {boss ? 30.f : 22.f, boss ? 64.f : 44.f});
-            Picture(g, Color::white(), 8.f)->outlineWidth = 3.f;
-            return g;
-          }};
+  return {
+      boss ? "bossLevelProg" : "levelProg", [boss](Transform* parent) {
+        GameObject* g = UiNode(parent, boss ? "bossStick" : "stick", {0, 0}, {boss ? 30.f : 22.f, boss ? 64.f : 44.f});
+        Picture(g, Color::white(), 8.f)->outlineWidth = 3.f;
+        return g;
+      }};
 }
 
 Template EnvPicture(const std::string& name) {
@@ -95,13 +99,15 @@ Template EnvPicture(const std::string& name) {
 
 }  // namespace
 
-void ProgressionMapBuilder::Build(GameManager* gm, GameObject* mapProgression, GameObject* uiProgression, GameObject* uiEnvProgression) {
+void ProgressionMapBuilder::Build(GameManager* gm, GameObject* mapProgression, GameObject* uiProgression,
+                                  GameObject* uiEnvProgression) {
   // The level boxes, under the level label.
   if (uiProgression) {
     PlaceRect(uiProgression, {0, 700}, {900, 200});
     auto* boxes = uiProgression->AddComponent<UIMapProgression>();
     for (int i = 0; i < 5; ++i) {
-      GameObject* box = UiNode(uiProgression->transform(), "boxList[" + std::to_string(i) + "]", {-320.f + 160.f * static_cast<float>(i), 0}, {110, 110});
+      GameObject* box = UiNode(uiProgression->transform(), "boxList[" + std::to_string(i) + "]",
+                               {-320.f + 160.f * static_cast<float>(i), 0}, {110, 110});
       Image* face = Picture(box, Color::white(), 22.f);
       face->outlineWidth = 5.f;
       face->outlineColor = Color(0.1f, 0.15f, 0.3f, 0.9f);

@@ -15,7 +15,8 @@
 // the shadow pass.
 class PropBatch {
  public:
-  explicit PropBatch(engine::GameObject* parent, std::string prefix = "props") : parent_(parent), prefix_(std::move(prefix)) {}
+  explicit PropBatch(engine::GameObject* parent, std::string prefix = "props")
+      : parent_(parent), prefix_(std::move(prefix)) {}
 
   // A prop of unit shape `s` at `pos` (its centre), of `size`, turned by `euler` degrees.
   void Add(VisualKit::Shape s, engine::Color c, const engine::Vector3& pos, const engine::Vector3& size,

@@ -33,7 +33,9 @@ void ReminderNotificationsBuilder::Build(RemoteConfigManager* rc) {
     push->defaultHeaderTexts = rc->notificationHeaderLists;
     push->defaultBodyTexts = rc->notificationBodyLists;
   }
-  push->isLocalPushActive = [] { return RemoteConfigManager::Instance && RemoteConfigManager::Instance->isLocalPushActive; };
+  push->isLocalPushActive = [] {
+    return RemoteConfigManager::Instance && RemoteConfigManager::Instance->isLocalPushActive;
+  };
   push->localPushNotificationFrequency = [] {
     return RemoteConfigManager::Instance ? RemoteConfigManager::Instance->localPushNotificationFrequency : 1;
   };

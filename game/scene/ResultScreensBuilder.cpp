@@ -78,8 +78,8 @@ Button* ClaimButton(const std::string& name, GameObject* parent, Vector2 pos, Ve
 }
 
 // The needle scale: seven segments under a swinging needle (x in canvas units, -350..350).
-GameObject* NeedleScale(const std::string& counterName, const std::string& needleName, GameObject* parent,
-                        Vector2 pos, Ref<GameObject>& needleOut) {
+GameObject* NeedleScale(const std::string& counterName, const std::string& needleName, GameObject* parent, Vector2 pos,
+                        Ref<GameObject>& needleOut) {
   GameObject* counter = Box(counterName, parent, pos, {720, 170}, false);
   const int mult[7] = {2, 3, 4, 5, 4, 3, 2};
   const float centers[7] = {-300, -200, -100, 0, 100, 200, 300};
@@ -116,7 +116,8 @@ GameObject* MultiplierBar(GameObject* parent, Vector2 pos) {
     const Vector2 p{-std::sin(rad) * radius, std::cos(rad) * radius - 180.f};
     Image* back = UI::CreateImage("_valueBack" + std::to_string(i), bar, p, {118, 96}, kBlue, 18);
     back->raycastTarget = false;
-    Image* piece = UI::CreateImage("_pieces[" + std::to_string(i) + "]", back->gameObject(), {0, 0}, {118, 96}, kGold, 18);
+    Image* piece =
+        UI::CreateImage("_pieces[" + std::to_string(i) + "]", back->gameObject(), {0, 0}, {118, 96}, kGold, 18);
     piece->raycastTarget = false;
     piece->SetEnabled(false);
     ctrl->_pieces.emplace_back(piece);
@@ -131,7 +132,8 @@ GameObject* MultiplierBar(GameObject* parent, Vector2 pos) {
   ii->shadow = true;
   ii->raycastTarget = false;
   ctrl->_indicator = ind->gameObject();
-  RectTransform* fake = UI::CreateRect("_fakeIndicator", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -180}, {10, 200}, {0.5f, 0.f});
+  RectTransform* fake =
+      UI::CreateRect("_fakeIndicator", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -180}, {10, 200}, {0.5f, 0.f});
   Image* fi = fake->gameObject()->AddComponent<Image>();
   fi->color = Color{1, 1, 1, 0.35f};
   fi->raycastTarget = false;
@@ -223,21 +225,25 @@ UIManager* ResultScreensBuilder::Build(const Options& opt) {
   panelSuccess->AddComponent<Image>()->color = kDim;
   auto* successReveal = panelSuccess->AddComponent<SuccessPanelAnimations>();
   successReveal->isSuccessPanel = true;
-  successReveal->reveal.emplace_back(Label("successTitle", panelSuccess, {0, 560}, {1000, 200}, "LEVEL COMPLETED!", 96, kGold)->gameObject());
-  GameObject* successCoin = Icon("successCoin", panelSuccess, {0, 300}, 240, IconId::Coin, Color::white())->gameObject();
+  successReveal->reveal.emplace_back(
+      Label("successTitle", panelSuccess, {0, 560}, {1000, 200}, "LEVEL COMPLETED!", 96, kGold)->gameObject());
+  GameObject* successCoin =
+      Icon("successCoin", panelSuccess, {0, 300}, 240, IconId::Coin, Color::white())->gameObject();
   successReveal->reveal.emplace_back(successCoin);
   ui->successPanelCounterObj = NeedleScale("successPanelCounterObj", "successPanelIndicators", panelSuccess, {0, 60},
                                            ui->successPanelIndicators);
   ui->_dynamicRewardBar = MultiplierBar(panelSuccess, {0, 60});
   Text* nextX;
-  ui->buttonNextX3 = ClaimButton("buttonNextX3", panelSuccess, {0, -300}, {640, 180}, kGreen, "+0", true, &nextX, "buttonNextXText");
+  ui->buttonNextX3 =
+      ClaimButton("buttonNextX3", panelSuccess, {0, -300}, {640, 180}, kGreen, "+0", true, &nextX, "buttonNextXText");
   ui->buttonNextXText = nextX;
   ui->_dynamicBarButton = ClaimButton("_dynamicBarButton", panelSuccess, {0, -300}, {640, 180}, kGreen, "+0", true);
   ui->buttonNext = ClaimButton("buttonNext", panelSuccess, {0, -520}, {460, 130}, kGrey, "+0", false);
   Text* noThanks = Label("_noThanksText", ui->buttonNext->gameObject(), {0, 4}, {420, 110}, "No, thanks", 54);
   noThanks->gameObject()->SetActive(false);
   ui->_noThanksText = noThanks->gameObject();
-  ui->_moneyImage = Icon("_moneyImage", ui->buttonNext->gameObject(), {-170, 0}, 70, IconId::Coin, Color::white())->gameObject();
+  ui->_moneyImage =
+      Icon("_moneyImage", ui->buttonNext->gameObject(), {-170, 0}, 70, IconId::Coin, Color::white())->gameObject();
   ui->_nextLevelButton = ClaimButton("_nextLevelButton", panelSuccess, {0, -360}, {560, 170}, kGreen, "NEXT", false);
   ui->_homeButton = ClaimButton("_homeButton", root, {-380, -760}, {200, 140}, kBlue, "HOME", false);
 
@@ -247,16 +253,21 @@ UIManager* ResultScreensBuilder::Build(const Options& opt) {
   panelFail->AddComponent<Image>()->color = kDim;
   auto* failReveal = panelFail->AddComponent<SuccessPanelAnimations>();
   failReveal->isSuccessPanel = false;
-  failReveal->reveal.emplace_back(Label("failTitle", panelFail, {0, 560}, {1000, 200}, "LEVEL FAILED", 96, kRed)->gameObject());
-  failReveal->reveal.emplace_back(Icon("failCoin", panelFail, {0, 300}, 200, IconId::Coin, Color::white())->gameObject());
-  ui->failPanelCounterObj = NeedleScale("failPanelCounterObj", "failPanelIndicators", panelFail, {0, 60},
-                                        ui->failPanelIndicators);
+  failReveal->reveal.emplace_back(
+      Label("failTitle", panelFail, {0, 560}, {1000, 200}, "LEVEL FAILED", 96, kRed)->gameObject());
+  failReveal->reveal.emplace_back(
+      Icon("failCoin", panelFail, {0, 300}, 200, IconId::Coin, Color::white())->gameObject());
+  ui->failPanelCounterObj =
+      NeedleScale("failPanelCounterObj", "failPanelIndicators", panelFail, {0, 60}, ui->failPanelIndicators);
   Text* againX;
-  ui->buttonAgainX3 = ClaimButton("buttonAgainX3", panelFail, {0, -300}, {640, 180}, kGreen, "+0", true, &againX, "buttonAgainXText");
+  ui->buttonAgainX3 =
+      ClaimButton("buttonAgainX3", panelFail, {0, -300}, {640, 180}, kGreen, "+0", true, &againX, "buttonAgainXText");
   ui->buttonAgainXText = againX;
   ui->buttonAgain = ClaimButton("buttonAgain", panelFail, {0, -520}, {460, 130}, kGrey, "+0", false);
-  ui->buttonChallengeRw = ClaimButton("buttonChallengeRw", panelFail, {0, -300}, {640, 180}, kOrange, "TRY AGAIN", true);
-  ui->buttonChallengeNoThanks = ClaimButton("buttonChallengeNoThanks", panelFail, {0, -520}, {460, 130}, kGrey, "No, thanks", false);
+  ui->buttonChallengeRw =
+      ClaimButton("buttonChallengeRw", panelFail, {0, -300}, {640, 180}, kOrange, "TRY AGAIN", true);
+  ui->buttonChallengeNoThanks =
+      ClaimButton("buttonChallengeNoThanks", panelFail, {0, -520}, {460, 130}, kGrey, "No, thanks", false);
   ui->_skipLevelButton = ClaimButton("_skipLevelButton", panelFail, {0, -300}, {600, 170}, kOrange, "SKIP LEVEL", true);
   ui->_retryLevelButton = ClaimButton("_retryLevelButton", panelFail, {0, -500}, {460, 130}, kBlue, "RETRY", false);
   ui->_failUpgradePoint = Box("_failUpgradePoint", panelFail, {0, -700}, {900, 220}, false);
@@ -281,7 +292,9 @@ UIManager* ResultScreensBuilder::Build(const Options& opt) {
   GameObject* keys = Box("chestKeyPanel", root, {0, 600}, {420, 130});
   keys->AddComponent<CanvasGroup>()->alpha = 0.f;
   keys->GetComponent<CanvasGroup>()->blocksRaycasts = false;
-  for (int i = 0; i < 3; ++i) Icon("chestKey" + std::to_string(i), keys, {-130.f + 130.f * i, 0}, 110, IconId::Key, Color{0.2f, 0.2f, 0.2f, 0.8f});
+  for (int i = 0; i < 3; ++i)
+    Icon("chestKey" + std::to_string(i), keys, {-130.f + 130.f * i, 0}, 110, IconId::Key,
+         Color{0.2f, 0.2f, 0.2f, 0.8f});
   ui->chestKeyPanel = keys;
 
   // ---- buttons ----

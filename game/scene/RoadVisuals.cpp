@@ -25,7 +25,8 @@ Color C(int r, int g, int b) { return Color::FromRGBA8(r, g, b); }
 constexpr float kRoadHalfWidth = 4.5f;
 constexpr float kRoadStart = -160.f, kRoadEnd = 260.f;
 
-InstancedRenderer* Instanced(GameObject* parent, const std::string& name, Shape s, Color c, float smoothness = 0.3f, bool shadows = true) {
+InstancedRenderer* Instanced(GameObject* parent, const std::string& name, Shape s, Color c, float smoothness = 0.3f,
+                             bool shadows = true) {
   GameObject* g = VisualKit::Node(parent, name);
   auto* ir = g->AddComponent<InstancedRenderer>();
   ir->mesh = VisualKit::MeshOf(s);
@@ -57,15 +58,16 @@ std::shared_ptr<Mesh> Checker(float width, float depth, int nx, int nz, Color a,
   return m;
 }
 
-GameObject* MeshObject(GameObject* parent, const std::string& name, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& m,
-                       const Vector3& pos) {
+GameObject* MeshObject(GameObject* parent, const std::string& name, const std::shared_ptr<Mesh>& mesh,
+                       const std::shared_ptr<Material>& m, const Vector3& pos) {
   GameObject* g = VisualKit::Node(parent, name, pos);
   g->AddComponent<MeshFilter>(mesh);
   g->AddComponent<MeshRenderer>(m)->castShadows = false;
   return g;
 }
 
-TextMesh* Label(GameObject* parent, const std::string& name, const std::string& text, const Vector3& pos, float size, Color c) {
+TextMesh* Label(GameObject* parent, const std::string& name, const std::string& text, const Vector3& pos, float size,
+                Color c) {
   GameObject* g = VisualKit::Node(parent, name, pos);
   auto* t = g->AddComponent<TextMesh>();
   t->text = text;
@@ -80,17 +82,18 @@ TextMesh* Label(GameObject* parent, const std::string& name, const std::string& 
 GameObject* RoadVisuals::BuildRoad(GameObject* lines) {
   GameObject* root = GameObject::Create("roadVisuals");
   const float len = kRoadEnd - kRoadStart, mid = 0.5f * (kRoadStart + kRoadEnd);
-  VisualKit::Part(root, "asphalt", Shape::Box, {0, -0.01f, mid}, {2 * kRoadHalfWidth, 0.04f, len}, VisualKit::Mat(C(72, 76, 86), 0.15f), {},
-                  false);
-  VisualKit::Part(root, "shoulderL", Shape::Box, {-kRoadHalfWidth - 0.35f, -0.02f, mid}, {0.7f, 0.04f, len}, VisualKit::Mat(C(185, 175, 150), 0.1f),
-                  {}, false);
-  VisualKit::Part(root, "shoulderR", Shape::Box, {kRoadHalfWidth + 0.35f, -0.02f, mid}, {0.7f, 0.04f, len}, VisualKit::Mat(C(185, 175, 150), 0.1f),
-                  {}, false);
+  VisualKit::Part(root, "asphalt", Shape::Box, {0, -0.01f, mid}, {2 * kRoadHalfWidth, 0.04f, len},
+                  VisualKit::Mat(C(72, 76, 86), 0.15f), {}, false);
+  VisualKit::Part(root, "shoulderL", Shape::Box, {-kRoadHalfWidth - 0.35f, -0.02f, mid}, {0.7f, 0.04f, len},
+                  VisualKit::Mat(C(185, 175, 150), 0.1f), {}, false);
+  VisualKit::Part(root, "shoulderR", Shape::Box, {kRoadHalfWidth + 0.35f, -0.02f, mid}, {0.7f, 0.04f, len},
+                  VisualKit::Mat(C(185, 175, 150), 0.1f), {}, false);
 
   // Lane lines: solid edges and dashed lanes.
   GameObject* lineRoot = lines ? lines : root;
   InstancedRenderer* paint = Instanced(lineRoot, "laneLines", Shape::Box, C(245, 245, 240), 0.2f, false);
-  for (float x : {-kRoadHalfWidth + 0.25f, kRoadHalfWidth - 0.25f}) paint->Add({x, 0.015f, mid}, Quaternion::identity(), {0.18f, 0.01f, len});
+  for (float x : {-kRoadHalfWidth + 0.25f, kRoadHalfWidth - 0.25f})
+    paint->Add({x, 0.015f, mid}, Quaternion::identity(), {0.18f, 0.01f, len});
   for (float z = kRoadStart; z < kRoadEnd; z += 6.f)
     for (float x : {-1.55f, 1.55f}) paint->Add({x, 0.015f, z}, Quaternion::identity(), {0.15f, 0.01f, 2.6f});
 
@@ -133,14 +136,17 @@ void RoadVisuals::DressBonusLine(GameObject* line, int multiplier) {
   else if (multiplier >= 4) c = C(250, 130, 30);
   else if (multiplier >= 3) c = C(245, 205, 40);
   GameObject* v = VisualKit::Node(line, "bonusVisual");
-  VisualKit::Part(v, "band", Shape::Box, {0, 0.02f, 0}, {2 * kRoadHalfWidth, 0.02f, 0.9f}, VisualKit::Mat(c, 0.2f), {}, false);
+  VisualKit::Part(v, "band", Shape::Box, {0, 0.02f, 0}, {2 * kRoadHalfWidth, 0.02f, 0.9f}, VisualKit::Mat(c, 0.2f), {},
+                  false);
   TextMesh* t = Label(v, "multiplierText", "x" + std::to_string(multiplier), {0, 0.05f, -1.2f}, 1.6f, c);
   t->transform()->SetLocalRotation(Quaternion::Euler(60.f, 0.f, 0.f));  // lying back on the road, readable from behind
   if (line->transform()->childCount() > 0) {
     GameObject* passed = line->transform()->GetChild(0)->gameObject();
     if (passed != v)
-      VisualKit::Part(passed, "glow", Shape::Box, {0, 0.04f, 0}, {2 * kRoadHalfWidth, 0.03f, 1.f},
-                      VisualKit::Glow(Color(std::fmin(1.f, c.r + 0.3f), std::fmin(1.f, c.g + 0.3f), std::fmin(1.f, c.b + 0.3f))), {}, false);
+      VisualKit::Part(
+          passed, "glow", Shape::Box, {0, 0.04f, 0}, {2 * kRoadHalfWidth, 0.03f, 1.f},
+          VisualKit::Glow(Color(std::fmin(1.f, c.r + 0.3f), std::fmin(1.f, c.g + 0.3f), std::fmin(1.f, c.b + 0.3f))),
+          {}, false);
   }
 }
 
@@ -159,20 +165,22 @@ void RoadVisuals::DressBonusMeter(GameObject* meter, BonusTapController* tap) {
   // The dial: a dark plate with a ring of ticks over the needle's range, coloured by the verdict
   // each stretch gives (green: FANTASTIC, yellow: NICE, red: NOT BAD). Nearer the camera is -z.
   GameObject* dial = VisualKit::Node(meter, "dial");
-  VisualKit::Part(dial, "plate", Shape::Cylinder, {0, 0, 0.08f}, {2.5f, 0.04f, 2.5f}, VisualKit::Mat(C(28, 30, 44), 0.2f, true),
-                  {90, 0, 0}, false);
+  VisualKit::Part(dial, "plate", Shape::Cylinder, {0, 0, 0.08f}, {2.5f, 0.04f, 2.5f},
+                  VisualKit::Mat(C(28, 30, 44), 0.2f, true), {90, 0, 0}, false);
   for (float a = B::kMinAngle; a <= B::kMaxAngle + 0.01f; a += 5.f) {
-    const Color c = a < B::kMaxBonusBelow ? C(70, 230, 90) : (a < B::kMediumBonusBelow ? C(250, 215, 50) : C(235, 75, 45));
+    const Color c =
+        a < B::kMaxBonusBelow ? C(70, 230, 90) : (a < B::kMediumBonusBelow ? C(250, 215, 50) : C(235, 75, 45));
     const Vector3 pos = Quaternion::Euler(0.f, 0.f, a) * Vector3(0.f, 0.88f, 0.f);
     VisualKit::Part(dial, "tick", Shape::Box, pos, {0.17f, 0.3f, 0.04f}, VisualKit::Glow(c), {0, 0, a}, false);
   }
   // The needle turns with the cursor's local z angle.
   if (GameObject* cursor = tap->cursor.get()) {
-    VisualKit::Part(cursor, "hand", Shape::Box, {0, 0.42f, -0.06f}, {0.09f, 0.84f, 0.04f}, VisualKit::Glow(C(255, 255, 255)), {}, false);
-    VisualKit::Part(cursor, "tip", Shape::Box, {0, 0.8f, -0.07f}, {0.14f, 0.14f, 0.04f}, VisualKit::Glow(C(240, 40, 40)), {0, 0, 45},
-                    false);
-    VisualKit::Part(cursor, "hub", Shape::Cylinder, {0, 0, -0.08f}, {0.26f, 0.04f, 0.26f}, VisualKit::Glow(C(240, 40, 40)), {90, 0, 0},
-                    false);
+    VisualKit::Part(cursor, "hand", Shape::Box, {0, 0.42f, -0.06f}, {0.09f, 0.84f, 0.04f},
+                    VisualKit::Glow(C(255, 255, 255)), {}, false);
+    VisualKit::Part(cursor, "tip", Shape::Box, {0, 0.8f, -0.07f}, {0.14f, 0.14f, 0.04f},
+                    VisualKit::Glow(C(240, 40, 40)), {0, 0, 45}, false);
+    VisualKit::Part(cursor, "hub", Shape::Cylinder, {0, 0, -0.08f}, {0.26f, 0.04f, 0.26f},
+                    VisualKit::Glow(C(240, 40, 40)), {90, 0, 0}, false);
   }
   if (GameObject* hint = tap->tapTapAnimObj.get()) {
     TextMesh* t = Label(hint, "text", "TAP FAST!", {0, -0.35f, -0.1f}, 0.5f, C(255, 235, 70));
@@ -195,7 +203,8 @@ void RoadVisuals::DressWarningIcon(GameObject* icon) {
   if (!icon) return;
   GameObject* mark = VisualKit::Node(icon, "mark");
   const auto red = VisualKit::Glow(C(240, 30, 30));
-  VisualKit::Part(mark, "plate", Shape::Cylinder, {0, 0, 0.08f}, {1.3f, 0.08f, 1.3f}, VisualKit::Glow(C(255, 235, 80)), {90, 0, 0}, false);
+  VisualKit::Part(mark, "plate", Shape::Cylinder, {0, 0, 0.08f}, {1.3f, 0.08f, 1.3f}, VisualKit::Glow(C(255, 235, 80)),
+                  {90, 0, 0}, false);
   VisualKit::Part(mark, "bar", Shape::RoundedBox, {0, 0.14f, 0}, {0.2f, 0.6f, 0.12f}, red, {}, false);
   VisualKit::Part(mark, "dot", Shape::Sphere, {0, -0.36f, 0}, {0.22f, 0.22f, 0.12f}, red, {}, false);
   auto* f = icon->AddComponent<FollowPlayerCar>();
@@ -209,7 +218,8 @@ void RoadVisuals::DressFinger(GameObject* finger) {
   VisualKit::Part(hand, "palm", Shape::RoundedBox, {0, 0.55f, 0}, {0.6f, 0.55f, 0.3f}, skin, {}, false);
   VisualKit::Part(hand, "index", Shape::Capsule, {0, 0.1f, 0}, {0.17f, 0.35f, 0.17f}, skin, {}, false);
   VisualKit::Part(hand, "thumb", Shape::Capsule, {-0.32f, 0.5f, 0}, {0.15f, 0.22f, 0.15f}, skin, {0, 0, -50}, false);
-  VisualKit::Part(hand, "nail", Shape::Box, {0, -0.12f, -0.08f}, {0.1f, 0.1f, 0.02f}, VisualKit::Mat(C(255, 235, 225), 0.6f), {}, false);
+  VisualKit::Part(hand, "nail", Shape::Box, {0, -0.12f, -0.08f}, {0.1f, 0.1f, 0.02f},
+                  VisualKit::Mat(C(255, 235, 225), 0.6f), {}, false);
   auto* f = finger->AddComponent<FollowPlayerCar>();
   f->offset = {2.4f, 1.6f, -1.5f};
   f->pressAnimation = true;

@@ -45,7 +45,8 @@ Text* Label(const std::string& name, GameObject* parent, Vector2 pos, Vector2 si
 GameObject* Root(const std::string& canvasName, int order, bool safe = true) {
   Canvas* c = UI::CreateCanvas(canvasName, order, 0.5f);
   c->screenMatchMode = ScreenMatchMode::Expand;
-  GameObject* root = UI::CreateRect(canvasName + "SafeArea", c->gameObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0})->gameObject();
+  GameObject* root =
+      UI::CreateRect(canvasName + "SafeArea", c->gameObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0})->gameObject();
   if (safe) root->AddComponent<SafeArea>();
   return root;
 }
@@ -84,7 +85,9 @@ void BuildSettings(StartScreenPanels* panels, GameObject* menuCanvas, GameObject
   Image* gear = UI::CreateImage("settingsIcon", open->gameObject(), {0, 0}, {80, 80}, Color::white());
   gear->SetIcon(IconId::Star);
   gear->raycastTarget = false;
-  open->onClick.Add([P] { if (P) P->SettingsHandler(true); });
+  open->onClick.Add([P] {
+    if (P) P->SettingsHandler(true);
+  });
 
   GameObject* root = Root("SettingsCanvas", 30);
   GameObject* panel = FullScreen("panelSettings", root, Color(0, 0, 0, 0.6f));
@@ -96,7 +99,8 @@ void BuildSettings(StartScreenPanels* panels, GameObject* menuCanvas, GameObject
     const char* on;
     const char* off;
     float y;
-  } rows[2] = {{"SOUND", "buttonSoundOn", "buttonSoundOff", 170.f}, {"VIBRATION", "buttonVibrationOn", "buttonVibrationOff", 0.f}};
+  } rows[2] = {{"SOUND", "buttonSoundOn", "buttonSoundOff", 170.f},
+               {"VIBRATION", "buttonVibrationOn", "buttonVibrationOff", 0.f}};
   Button* made[4] = {};
   for (int i = 0; i < 2; ++i) {
     Label(std::string("settings") + rows[i].label, card, {-170, rows[i].y}, {380, 100}, rows[i].label, 60.f);
@@ -107,14 +111,26 @@ void BuildSettings(StartScreenPanels* panels, GameObject* menuCanvas, GameObject
   panels->buttonSoundOff = made[1];
   panels->buttonVibrationOn = made[2];
   panels->buttonVibrationOff = made[3];
-  made[0]->onClick.Add([P] { if (P) P->SoundValue(0); });
-  made[1]->onClick.Add([P] { if (P) P->SoundValue(1); });
-  made[2]->onClick.Add([P] { if (P) P->VibrationValue(0); });
-  made[3]->onClick.Add([P] { if (P) P->VibrationValue(1); });
+  made[0]->onClick.Add([P] {
+    if (P) P->SoundValue(0);
+  });
+  made[1]->onClick.Add([P] {
+    if (P) P->SoundValue(1);
+  });
+  made[2]->onClick.Add([P] {
+    if (P) P->VibrationValue(0);
+  });
+  made[3]->onClick.Add([P] {
+    if (P) P->VibrationValue(1);
+  });
   Button* privacy = TextButton("privacyButton", card, {0, -170}, {500, 110}, "PRIVACY", kBlue, 52.f);
-  privacy->onClick.Add([P] { if (P) P->PrivacyButtonFunction(); });
+  privacy->onClick.Add([P] {
+    if (P) P->PrivacyButtonFunction();
+  });
   Button* close = TextButton("settingsCloseButton", card, {0, -330}, {420, 130}, "CLOSE", kGreen, 60.f);
-  close->onClick.Add([P] { if (P) P->SettingsHandler(false); });
+  close->onClick.Add([P] {
+    if (P) P->SettingsHandler(false);
+  });
   panel->SetActive(false);
   panels->panelSettings = panel;
 }
@@ -147,7 +163,8 @@ AdminPanel* BuildAdmin(GameObject* host, const Ref<CustomPopup>& popup,
   // Under the offers (20) and the popup: a tester sees what a player sees over it.
   GameObject* root = Root("AdminCanvas", 15);
   // A narrow column at the left edge, between the menus at the top and the upgrade strip.
-  GameObject* panel = UI::CreateImage("adminPanelObject", root, {0, 0}, {330, 880}, Color(0, 0, 0, 0.55f), 24.f)->gameObject();
+  GameObject* panel =
+      UI::CreateImage("adminPanelObject", root, {0, 0}, {330, 880}, Color(0, 0, 0, 0.55f), 24.f)->gameObject();
   panel->GetComponent<RectTransform>()->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {12.f, 40.f}, {330.f, 880.f});
   Label("adminTitle", panel, {0, 405}, {300, 50}, "ADMIN", 40.f, kGold);
   Button* cars = TextButton("carStatusButton", panel, {0, 330}, {300, 90}, "Tüm araçları aç", kBlue, 34.f);
@@ -156,23 +173,32 @@ AdminPanel* BuildAdmin(GameObject* host, const Ref<CustomPopup>& popup,
   admin->carStatusText = Caption(cars);
   admin->adStatusText = Caption(ads);
   admin->greenScreenStatusText = Caption(green);
-  cars->onClick.Add([A] { if (A) A->UnlockAllCars(); });
-  ads->onClick.Add([A] { if (A) A->DeactivateAds(); });
-  green->onClick.Add([A] { if (A) A->GetGreenScreen(); });
+  cars->onClick.Add([A] {
+    if (A) A->UnlockAllCars();
+  });
+  ads->onClick.Add([A] {
+    if (A) A->DeactivateAds();
+  });
+  green->onClick.Add([A] {
+    if (A) A->GetGreenScreen();
+  });
 
   // The level field and its button.
   Image* fieldBg = UI::CreateImage("customLevel", panel, {-55, 35}, {190, 80}, Color::white(), 16.f);
   auto* field = fieldBg->gameObject()->AddComponent<InputField>();
   field->contentType = InputField::ContentType::Standard;
   field->characterLimit = 9;
-  Text* typed = UI::CreateText("customLevelText", fieldBg->gameObject(), {0, 0}, {170, 70}, "", 40.f, Color::black(), true);
+  Text* typed =
+      UI::CreateText("customLevelText", fieldBg->gameObject(), {0, 0}, {170, 70}, "", 40.f, Color::black(), true);
   Text* hint = UI::CreateText("customLevelPlaceholder", fieldBg->gameObject(), {0, 0}, {170, 70}, "level", 34.f,
                               Color(0.4f, 0.4f, 0.45f, 1.f), false);
   field->textComponent = typed;
   field->placeholder = hint;
   admin->customLevel = field;
   Button* go = TextButton("customLevelButton", panel, {100, 35}, {110, 80}, "GO", kGreen, 40.f);
-  go->onClick.Add([A] { if (A) A->GoCustomLevel(); });
+  go->onClick.Add([A] {
+    if (A) A->GoCustomLevel();
+  });
   admin->customLevelMessage = Label("customLevelMessage", panel, {0, -30}, {300, 44}, "", 26.f, kGold);
 
   // The announcement popup for a look at the assets.
@@ -181,17 +207,20 @@ AdminPanel* BuildAdmin(GameObject* host, const Ref<CustomPopup>& popup,
     if (popup && assets && !assets->empty()) popup->LoadPopup(assets->begin()->second);
   });
 
-  GameObject* upgrades = UI::CreateRect("_adminUpgadePanel", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -165}, {300, 50})->gameObject();
+  GameObject* upgrades =
+      UI::CreateRect("_adminUpgadePanel", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -165}, {300, 50})->gameObject();
   Text* levels = Label("adminUpgradeLevels", upgrades, {0, 0}, {300, 50}, "", 28.f);
   levels->text = "Upgrades " + std::to_string(PrefKeys::UpgradeLevel(0).Get()) + " / " +
-                 std::to_string(PrefKeys::UpgradeLevel(1).Get()) + " / " + std::to_string(PrefKeys::UpgradeLevel(2).Get());
+                 std::to_string(PrefKeys::UpgradeLevel(1).Get()) + " / " +
+                 std::to_string(PrefKeys::UpgradeLevel(2).Get());
   upgrades->SetActive(false);
   admin->_adminUpgadePanel = upgrades;
 
-  GameObject* stats = UI::CreateRect("_AICarStatsPanel", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -310}, {310, 230})->gameObject();
+  GameObject* stats =
+      UI::CreateRect("_AICarStatsPanel", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -310}, {310, 230})->gameObject();
   for (int i = 0; i < 7; ++i) {
-    Text* t = UI::CreateText("_carStatTexts[" + std::to_string(i) + "]", stats, {0, 96.f - 32.f * static_cast<float>(i)},
-                             {300, 30}, "", 24.f, Color::white(), false);
+    Text* t = UI::CreateText("_carStatTexts[" + std::to_string(i) + "]", stats,
+                             {0, 96.f - 32.f * static_cast<float>(i)}, {300, 30}, "", 24.f, Color::white(), false);
     t->alignment = TextAnchor::MiddleLeft;
     t->bestFit = true;
     t->maxSize = 24.f;
@@ -234,7 +263,8 @@ CustomPopup* BuildPopup(GameObject* host) {
   popup->_executeButtonImage = action->gameObject()->GetComponent<Image>();
   popup->_executeButtonText = Caption(action);
   // The label takes the asset's size around the button's centre.
-  if (auto* rt = popup->_executeButtonText ? popup->_executeButtonText->gameObject()->GetComponent<RectTransform>() : nullptr)
+  if (auto* rt =
+          popup->_executeButtonText ? popup->_executeButtonText->gameObject()->GetComponent<RectTransform>() : nullptr)
     rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 4}, {520, 140});
   Button* close = TextButton("popupCloseButton", panel, {380, 580}, {110, 110}, "", kRed, 40.f);
   Image* x = UI::CreateImage("popupCloseIcon", close->gameObject(), {0, 0}, {60, 60}, Color::white());
@@ -249,21 +279,25 @@ void BuildStrip(ProgressBarController* strip, GameObject* menuCanvas) {
   safe->AddComponent<SafeArea>();
   GameObject* bar = strip->gameObject();
   bar->transform()->SetParent(safe->transform(), false);
-  auto* rt = bar->GetComponent<RectTransform>() ? bar->GetComponent<RectTransform>() : bar->AddComponent<RectTransform>();
+  auto* rt =
+      bar->GetComponent<RectTransform>() ? bar->GetComponent<RectTransform>() : bar->AddComponent<RectTransform>();
   // Under the level label at the top centre.
   // Between the garage button on the left and the map list on the right.
   rt->Set({0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 0.5f}, {-20.f, -300.f}, {470.f, 110.f});
   UI::CreateImage("levelStripBG", bar, {0, 0}, {470, 110}, Color(0, 0, 0, 0.35f), 36.f)->raycastTarget = false;
   for (int k = 0; k < 5; ++k) {
     const float x = -180.f + 90.f * static_cast<float>(k);
-    Image* shadow = UI::CreateImage("_shadowBoxes[" + std::to_string(k) + "]", bar, {x, -5}, {70, 70}, Color(0, 0, 0, 0.35f), 16.f);
+    Image* shadow =
+        UI::CreateImage("_shadowBoxes[" + std::to_string(k) + "]", bar, {x, -5}, {70, 70}, Color(0, 0, 0, 0.35f), 16.f);
     shadow->raycastTarget = false;
-    Image* box = UI::CreateImage("_levelBoxes[" + std::to_string(k) + "]", bar, {x, 0}, {70, 70}, strip->_upcomingLevelColor, 16.f);
+    Image* box = UI::CreateImage("_levelBoxes[" + std::to_string(k) + "]", bar, {x, 0}, {70, 70},
+                                 strip->_upcomingLevelColor, 16.f);
     box->raycastTarget = false;
     box->gradient = 0.2f;
     strip->_shadowBoxes.emplace_back(shadow);
     strip->_levelBoxes.emplace_back(box);
-    strip->_levelTexts.emplace_back(Label("_levelTexts[" + std::to_string(k) + "]", box->gameObject(), {0, 0}, {66, 60}, "", 40.f));
+    strip->_levelTexts.emplace_back(
+        Label("_levelTexts[" + std::to_string(k) + "]", box->gameObject(), {0, 0}, {66, 60}, "", 40.f));
   }
   Image* chest = UI::CreateImage("_shiningObject", bar, {180, 52}, {56, 56}, kGold);
   chest->SetIcon(IconId::Chest);
@@ -291,9 +325,13 @@ StartMenuBuilder::Built StartMenuBuilder::Build(const Options& o) {
   Ref<GameManager> gm = o.gm;
   Ref<CustomPopup> popup = b.popup;
   std::map<std::string, std::function<void()>> actions = {
-      {"open_garage", [gm] { if (gm && !gm->isPlaying) gm->OpenGarageUI(0); }},
+      {"open_garage",
+       [gm] {
+         if (gm && !gm->isPlaying) gm->OpenGarageUI(0);
+       }},
   };
-  auto assets = std::make_shared<std::map<std::string, std::shared_ptr<CustomPopupData>>>(CustomPopupAssets::Load(actions));
+  auto assets =
+      std::make_shared<std::map<std::string, std::shared_ptr<CustomPopupData>>>(CustomPopupAssets::Load(actions));
   b.admin = BuildAdmin(host, popup, assets, o.tractionCamera, o.bossCamera);
 
   if (o.menuCanvas) {

@@ -47,9 +47,10 @@ void StartScreenBuilder::Build(GameManager* gm, GameObject* canvas, GameObject* 
     if (!manager || manager->isPlaying) return;
     manager->StartGame();
     // The start screen steps aside for the level: this button and the menus around it.
-    const Ref<GameObject>* menus[] = {&manager->upgradeUI, &manager->garageButton, &manager->mapButton,
-                                      &manager->dailyRewardObject, &manager->challangesButton,
-                                      &manager->_valentinesDayButtonObject, &manager->uiProgression};
+    const Ref<GameObject>* menus[] = {&manager->upgradeUI,        &manager->garageButton,
+                                      &manager->mapButton,        &manager->dailyRewardObject,
+                                      &manager->challangesButton, &manager->_valentinesDayButtonObject,
+                                      &manager->uiProgression};
     for (const Ref<GameObject>* m : menus)
       if (*m) (*m)->SetActive(false);
     if (self) self->SetActive(false);

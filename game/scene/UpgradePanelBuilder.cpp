@@ -102,7 +102,8 @@ GameObject* Battery(GameObject* parent, Vector2 pos) {
   body->rectTransform()->Set({0.f, 0.f}, {1.f, 0.9f}, kCenter, {0.f, 0.f}, {0.f, 0.f});
   Image* charge = Fill("batteryCharge", root->gameObject(), Color{0.3f, 0.9f, 0.3f, 1.f}, 6.f);
   charge->rectTransform()->Set({0.15f, 0.08f}, {0.85f, 0.6f}, kCenter, {0.f, 0.f}, {0.f, 0.f});
-  Image* tip = UI::CreateImage("batteryTip", root->gameObject(), {0.f, 52.f}, {30.f, 12.f}, Color{0.95f, 0.95f, 0.95f, 1.f});
+  Image* tip =
+      UI::CreateImage("batteryTip", root->gameObject(), {0.f, 52.f}, {30.f, 12.f}, Color{0.95f, 0.95f, 0.95f, 1.f});
   tip->raycastTarget = false;
   return root->gameObject();
 }
@@ -190,8 +191,8 @@ void UpgradePanelBuilder::Build(UpgradeSystem* upgrades, GameObject* panel, Game
 
   // Where the strength button goes once the level has started: a one-cell grid at the bottom left.
   GameObject* screen = panel->transform()->parent() ? panel->transform()->parent()->gameObject() : panel;
-  RectTransform* grid = UI::CreateRect("_strengthButtonParent", screen, {0.f, 0.f}, {0.f, 0.f}, {200.f, 250.f},
-                                       kButtonSize);
+  RectTransform* grid =
+      UI::CreateRect("_strengthButtonParent", screen, {0.f, 0.f}, {0.f, 0.f}, {200.f, 250.f}, kButtonSize);
   grid->gameObject()->AddComponent<GridLayoutGroup>()->cellSize = kButtonSize;
   u._strengthButtonParent = grid->gameObject();
 
@@ -205,8 +206,8 @@ void UpgradePanelBuilder::Build(UpgradeSystem* upgrades, GameObject* panel, Game
 
   if (moneyPanel) {
     EnsureUiChain(moneyPanel);
-    RectTransform* box = UI::CreateRect("coinBalance", moneyPanel, {1.f, 1.f}, {1.f, 1.f}, {-190.f, -90.f},
-                                        {300.f, 96.f});
+    RectTransform* box =
+        UI::CreateRect("coinBalance", moneyPanel, {1.f, 1.f}, {1.f, 1.f}, {-190.f, -90.f}, {300.f, 96.f});
     Fill("coinBalanceBG", box->gameObject(), Color{0.f, 0.f, 0.f, 0.45f}, 48.f);
     Icon("coinBalanceIcon", box->gameObject(), {-105.f, 0.f}, {70.f, 70.f}, IconId::Coin, Color::white());
     Text* balance = Label("coinBalanceText", box->gameObject(), {35.f, 0.f}, {200.f, 80.f}, "0", 52.f);

@@ -18,7 +18,8 @@ std::shared_ptr<Mesh> Cone(int segments) {
   const float kPi = 3.14159265f;
   for (int i = 0; i < segments; ++i) {
     const float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
-    const Vector3 p0{0.5f * std::cos(a0), -0.5f, 0.5f * std::sin(a0)}, p1{0.5f * std::cos(a1), -0.5f, 0.5f * std::sin(a1)};
+    const Vector3 p0{0.5f * std::cos(a0), -0.5f, 0.5f * std::sin(a0)},
+        p1{0.5f * std::cos(a1), -0.5f, 0.5f * std::sin(a1)};
     const Vector3 apex{0, 0.5f, 0};
     const float am = 0.5f * (a0 + a1);
     const Vector3 n = Vector3{std::cos(am), 0.5f, std::sin(am)}.normalized();
@@ -43,15 +44,33 @@ std::shared_ptr<Mesh> VisualKit::MeshOf(Shape s) {
   auto& m = cache[s];
   if (m) return m;
   switch (s) {
-    case Shape::Box: m = Primitives::Box({1, 1, 1}); break;
-    case Shape::RoundedBox: m = Primitives::RoundedBox({1, 1, 1}, 0.12f, 1); break;
-    case Shape::Cylinder: m = Primitives::Cylinder(0.5f, 1.f, 12); break;
-    case Shape::Sphere: m = Primitives::Sphere(0.5f, 10, 7); break;
-    case Shape::Wedge: m = Primitives::Wedge({1, 1, 1}); break;
-    case Shape::Torus: m = Primitives::Torus(0.4f, 0.1f, 12, 6); break;
-    case Shape::Capsule: m = Primitives::Capsule(0.5f, 2.f, 8); break;
-    case Shape::Plane: m = Primitives::Plane(1.f, 1.f, 1); break;
-    case Shape::Cone: m = Cone(10); break;
+    case Shape::Box:
+      m = Primitives::Box({1, 1, 1});
+      break;
+    case Shape::RoundedBox:
+      m = Primitives::RoundedBox({1, 1, 1}, 0.12f, 1);
+      break;
+    case Shape::Cylinder:
+      m = Primitives::Cylinder(0.5f, 1.f, 12);
+      break;
+    case Shape::Sphere:
+      m = Primitives::Sphere(0.5f, 10, 7);
+      break;
+    case Shape::Wedge:
+      m = Primitives::Wedge({1, 1, 1});
+      break;
+    case Shape::Torus:
+      m = Primitives::Torus(0.4f, 0.1f, 12, 6);
+      break;
+    case Shape::Capsule:
+      m = Primitives::Capsule(0.5f, 2.f, 8);
+      break;
+    case Shape::Plane:
+      m = Primitives::Plane(1.f, 1.f, 1);
+      break;
+    case Shape::Cone:
+      m = Cone(10);
+      break;
   }
   return m;
 }
@@ -89,8 +108,9 @@ GameObject* VisualKit::Node(GameObject* parent, const std::string& name, const V
   return g;
 }
 
-GameObject* VisualKit::Part(GameObject* parent, const std::string& name, Shape s, const Vector3& pos, const Vector3& size,
-                            const std::shared_ptr<Material>& m, const Vector3& euler, bool castShadows) {
+GameObject* VisualKit::Part(GameObject* parent, const std::string& name, Shape s, const Vector3& pos,
+                            const Vector3& size, const std::shared_ptr<Material>& m, const Vector3& euler,
+                            bool castShadows) {
   GameObject* g = Node(parent, name, pos, euler);
   g->transform()->SetLocalScale(size);
   g->AddComponent<MeshFilter>(MeshOf(s));
@@ -99,7 +119,7 @@ GameObject* VisualKit::Part(GameObject* parent, const std::string& name, Shape s
   return g;
 }
 
-GameObject* VisualKit::Part(GameObject* parent, const std::string& name, Shape s, const Vector3& pos, const Vector3& size,
-                            Color c, const Vector3& euler) {
+GameObject* VisualKit::Part(GameObject* parent, const std::string& name, Shape s, const Vector3& pos,
+                            const Vector3& size, Color c, const Vector3& euler) {
   return Part(parent, name, s, pos, size, Mat(c), euler);
 }

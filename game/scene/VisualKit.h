@@ -23,11 +23,13 @@ class VisualKit {
 
   // A part: a child object with a mesh and a shared material, placed, turned (Euler degrees) and
   // scaled in its parent's frame.
-  static engine::GameObject* Part(engine::GameObject* parent, const std::string& name, Shape s, const engine::Vector3& pos,
-                                  const engine::Vector3& size, const std::shared_ptr<engine::Material>& m,
-                                  const engine::Vector3& euler = {}, bool castShadows = true);
-  static engine::GameObject* Part(engine::GameObject* parent, const std::string& name, Shape s, const engine::Vector3& pos,
-                                  const engine::Vector3& size, engine::Color c, const engine::Vector3& euler = {});
+  static engine::GameObject* Part(engine::GameObject* parent, const std::string& name, Shape s,
+                                  const engine::Vector3& pos, const engine::Vector3& size,
+                                  const std::shared_ptr<engine::Material>& m, const engine::Vector3& euler = {},
+                                  bool castShadows = true);
+  static engine::GameObject* Part(engine::GameObject* parent, const std::string& name, Shape s,
+                                  const engine::Vector3& pos, const engine::Vector3& size, engine::Color c,
+                                  const engine::Vector3& euler = {});
   // An empty child object.
   static engine::GameObject* Node(engine::GameObject* parent, const std::string& name, const engine::Vector3& pos = {},
                                   const engine::Vector3& euler = {});

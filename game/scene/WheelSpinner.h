@@ -2,7 +2,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
-namespace engine { class CarController; }
+namespace engine {
+class CarController;
+}
 
 // Turns a wheel model about its axle with the vehicle's wheel rotation (the vehicle physics keeps
 // an accumulated angle per wheel).

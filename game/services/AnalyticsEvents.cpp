@@ -63,8 +63,16 @@ void AnalyticsEvents::OnImpression(const platform::ImpressionData& d) {
 
 void AnalyticsEvents::SendCompletedEvent(int level) {
   switch (level) {
-    case 5: case 10: case 15: case 20: case 30: case 40: case 50: break;
-    default: return;
+    case 5:
+    case 10:
+    case 15:
+    case 20:
+    case 30:
+    case 40:
+    case 50:
+      break;
+    default:
+      return;
   }
   platform::Services& s = GameServices::Get();
   if (s.appAnalytics) s.appAnalytics->LogEvent("level_complete_" + std::to_string(level));

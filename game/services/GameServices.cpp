@@ -21,9 +21,12 @@ void EnsureHook() {
   if (g_hooked) return;
   g_hooked = true;
   // Early in the frame, so results reach the game's Update of the same frame.
-  Engine::AddHook(LoopPhase::FrameStart, [] {
-    if (g_services && g_tick) g_services->Tick(Time::unscaledDeltaTime);
-  }, -100);
+  Engine::AddHook(
+      LoopPhase::FrameStart,
+      [] {
+        if (g_services && g_tick) g_services->Tick(Time::unscaledDeltaTime);
+      },
+      -100);
 }
 }  // namespace
 

@@ -33,7 +33,8 @@ bool DeviceLanguageIsChinese() {
 
 bool LocalizationTW::IsChineseLocale(const std::string& code) {
   static const char* const kChinese[] = {"zh", "zh-CN", "zh-Hans", "zh-SG", "zh-Hant", "zh-HK", "zh-TW", "zh-MO"};
-  return std::any_of(std::begin(kChinese), std::end(kChinese), [&](const char* c) { return LocaleCode::Same(code, c); });
+  return std::any_of(std::begin(kChinese), std::end(kChinese),
+                     [&](const char* c) { return LocaleCode::Same(code, c); });
 }
 
 bool LocalizationTW::SelectedLocaleIsChinese() {

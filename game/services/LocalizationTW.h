@@ -14,7 +14,7 @@ class LocalizationTW : public engine::Component {
  public:
   static inline engine::Ref<LocalizationTW> Instance;
 
-  bool isChinese = false;  // forces the Chinese path
+  bool isChinese = false;                                     // forces the Chinese path
   std::vector<engine::Ref<engine::Text>> allTextsInGame;      // plain labels
   std::vector<std::string> allTextTranslation_CH;             // their Chinese texts, same order
   std::vector<engine::Ref<engine::Text>> allRichTextsInGame;  // rich labels

@@ -33,7 +33,9 @@ std::optional<system_clock::time_point> StoredFirstDay() {
 
 }  // namespace
 
-PushNotificationManager::TimePoint PushNotificationManager::Now() const { return clock ? clock() : system_clock::now(); }
+PushNotificationManager::TimePoint PushNotificationManager::Now() const {
+  return clock ? clock() : system_clock::now();
+}
 
 std::optional<std::pair<int, int>> PushNotificationManager::ParseHour(const std::string& text) {
   const size_t colon = text.find(':');
@@ -92,8 +94,9 @@ PushNotificationManager::TimePoint PushNotificationManager::FirstFireTime(TimePo
   return t;
 }
 
-PushNotificationManager::NotificationData PushNotificationManager::BuildRecord(int day, TimePoint now, int differenceDay,
-                                                                               int frequencyDays, bool testMode) const {
+PushNotificationManager::NotificationData PushNotificationManager::BuildRecord(int day, TimePoint now,
+                                                                               int differenceDay, int frequencyDays,
+                                                                               bool testMode) const {
   NotificationData data;
   const TimePoint t = FirstFireTime(now, push_notification_time[0], push_notification_time[1], frequencyDays);
   const size_t headers = push_notification_header.size(), bodies = push_notification_text.size();
@@ -186,6 +189,10 @@ void PushNotificationManager::SendPermissionEvent(const std::string& status, con
   if (auto* a = GameServices::Get().analytics.get()) a->Event(eventName, LastLevel());
 }
 
-void PushNotificationManager::NotificationAccessGranted() { SendPermissionEvent("Accepted", "push_notification_accepted"); }
+void PushNotificationManager::NotificationAccessGranted() {
+  SendPermissionEvent("Accepted", "push_notification_accepted");
+}
 
-void PushNotificationManager::NotificationAccessRejected() { SendPermissionEvent("Rejected", "push_notification_rejected"); }
+void PushNotificationManager::NotificationAccessRejected() {
+  SendPermissionEvent("Rejected", "push_notification_rejected");
+}

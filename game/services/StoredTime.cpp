@@ -107,8 +107,9 @@ std::string StoredTime::Format(TimePoint t) {
   const hh_mm_ss hms{s - day};
   char buf[32];
   std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(ymd.year()),
-                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), static_cast<int>(hms.hours().count()),
-                static_cast<int>(hms.minutes().count()), static_cast<int>(hms.seconds().count()));
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
+                static_cast<int>(hms.seconds().count()));
   return buf;
 }
 
@@ -118,8 +119,9 @@ std::optional<StoredTime::TimePoint> StoredTime::Parse(const std::string& raw) {
       text[19] != 'Z')
     return std::nullopt;
   int y, mo, d, h, mi, s;
-  if (!Digits(text.substr(0, 4), 4, 4, y) || !Digits(text.substr(5, 2), 2, 2, mo) || !Digits(text.substr(8, 2), 2, 2, d) ||
-      !Digits(text.substr(11, 2), 2, 2, h) || !Digits(text.substr(14, 2), 2, 2, mi) || !Digits(text.substr(17, 2), 2, 2, s))
+  if (!Digits(text.substr(0, 4), 4, 4, y) || !Digits(text.substr(5, 2), 2, 2, mo) ||
+      !Digits(text.substr(8, 2), 2, 2, d) || !Digits(text.substr(11, 2), 2, 2, h) ||
+      !Digits(text.substr(14, 2), 2, 2, mi) || !Digits(text.substr(17, 2), 2, 2, s))
     return std::nullopt;
   if (auto t = UtcFrom(y, mo, d, h, mi, s)) return time_point_cast<system_clock::duration>(*t);
   return std::nullopt;
@@ -132,7 +134,8 @@ std::optional<StoredTime::TimePoint> StoredTime::ParseCultureText(const std::str
 
 std::optional<StoredTime::TimePoint> StoredTime::ParseBinary(const std::string& raw) {
   const std::string text = Trim(raw);
-  if (text.empty() || text.size() > 20 || text.find_first_not_of("-0123456789") != std::string::npos) return std::nullopt;
+  if (text.empty() || text.size() > 20 || text.find_first_not_of("-0123456789") != std::string::npos)
+    return std::nullopt;
   long long v = 0;
   try {
     size_t used = 0;

@@ -120,30 +120,50 @@ void TavikGamesManager::OnRewardedResult(int result) {
       platform::Services& s = GameServices::Get();
       if (s.appEvents) s.appEvents->LogEvent("RW_Finished");
       switch (RewardedType) {
-        case RewardedTypes::DynamicRewarded: SendEvent("Dynamic_Reward_Completed"); break;
-        case RewardedTypes::Skip_Normal_Level: SendEvent("Skip_Normal_Level_Rewarded_Completed"); break;
+        case RewardedTypes::DynamicRewarded:
+          SendEvent("Dynamic_Reward_Completed");
+          break;
+        case RewardedTypes::Skip_Normal_Level:
+          SendEvent("Skip_Normal_Level_Rewarded_Completed");
+          break;
         case RewardedTypes::Valentines_Day:
-        case RewardedTypes::Battle_Event: SendEvent(customMessage + "_Completed"); break;
+        case RewardedTypes::Battle_Event:
+          SendEvent(customMessage + "_Completed");
+          break;
         case RewardedTypes::Unlock_Garage_Label:
           SendEvent(customMessage + "_Unlocked_Garage_Label_Rewarded_Completed");
           break;
-        default: break;
+        default:
+          break;
       }
       break;
     }
     case 1: {  // Skipped
       switch (RewardedType) {
-        case RewardedTypes::Rewardedx3: SendEvent("Rewardedx3_Exit"); break;
-        case RewardedTypes::DailyRewarded: SendEvent("Daily_Reward_Exit"); break;
-        case RewardedTypes::DynamicRewarded: SendEvent("Dynamic_Reward_Exit"); break;
-        case RewardedTypes::ShopRewarded: SendEvent("Shop_Reward_Exit"); break;
-        case RewardedTypes::Skip_Normal_Level: SendEvent("Skip_Normal_Level_Reward_Exit"); break;
+        case RewardedTypes::Rewardedx3:
+          SendEvent("Rewardedx3_Exit");
+          break;
+        case RewardedTypes::DailyRewarded:
+          SendEvent("Daily_Reward_Exit");
+          break;
+        case RewardedTypes::DynamicRewarded:
+          SendEvent("Dynamic_Reward_Exit");
+          break;
+        case RewardedTypes::ShopRewarded:
+          SendEvent("Shop_Reward_Exit");
+          break;
+        case RewardedTypes::Skip_Normal_Level:
+          SendEvent("Skip_Normal_Level_Reward_Exit");
+          break;
         case RewardedTypes::Unlock_Garage_Label:
           SendEvent(customMessage + "_Unlocked_Garage_Label_Rewarded_Exit");
           break;
         case RewardedTypes::Valentines_Day:
-        case RewardedTypes::Battle_Event: SendEvent(customMessage + "_Exit"); break;
-        case RewardedTypes::None: break;
+        case RewardedTypes::Battle_Event:
+          SendEvent(customMessage + "_Exit");
+          break;
+        case RewardedTypes::None:
+          break;
       }
       Pay(0);
       break;
@@ -153,7 +173,9 @@ void TavikGamesManager::OnRewardedResult(int result) {
       ServiceLinks::SetRewardedWatched();
       ServiceLinks::ResetLevelPlayTimer();
       break;
-    default: Pay(0); break;
+    default:
+      Pay(0);
+      break;
   }
 }
 
@@ -162,9 +184,15 @@ void TavikGamesManager::gameStateEvent(EventTypes type, int level) {
   if (!s.analytics) return;
   if (!ServiceLinks::IsSpecialActive()) {
     switch (type) {
-      case EventTypes::Start: s.analytics->LevelStarted(level); break;
-      case EventTypes::Complete: s.analytics->LevelCompleted(level); break;
-      case EventTypes::Fail: s.analytics->LevelFailed(level); break;
+      case EventTypes::Start:
+        s.analytics->LevelStarted(level);
+        break;
+      case EventTypes::Complete:
+        s.analytics->LevelCompleted(level);
+        break;
+      case EventTypes::Fail:
+        s.analytics->LevelFailed(level);
+        break;
     }
     return;
   }
@@ -183,13 +211,27 @@ void TavikGamesManager::vibrationType(VibrateTypes type) {
   using platform::HapticPreset;
   HapticPreset preset = HapticPreset::LightImpact;
   switch (type) {
-    case VibrateTypes::Light: preset = HapticPreset::LightImpact; break;
-    case VibrateTypes::Medium: preset = HapticPreset::MediumImpact; break;
-    case VibrateTypes::Heavy: preset = HapticPreset::HeavyImpact; break;
-    case VibrateTypes::Rigid: preset = HapticPreset::RigidImpact; break;
-    case VibrateTypes::Soft: preset = HapticPreset::SoftImpact; break;
-    case VibrateTypes::Fail: preset = HapticPreset::Failure; break;
-    case VibrateTypes::Success: preset = HapticPreset::Success; break;
+    case VibrateTypes::Light:
+      preset = HapticPreset::LightImpact;
+      break;
+    case VibrateTypes::Medium:
+      preset = HapticPreset::MediumImpact;
+      break;
+    case VibrateTypes::Heavy:
+      preset = HapticPreset::HeavyImpact;
+      break;
+    case VibrateTypes::Rigid:
+      preset = HapticPreset::RigidImpact;
+      break;
+    case VibrateTypes::Soft:
+      preset = HapticPreset::SoftImpact;
+      break;
+    case VibrateTypes::Fail:
+      preset = HapticPreset::Failure;
+      break;
+    case VibrateTypes::Success:
+      preset = HapticPreset::Success;
+      break;
   }
   s.haptics->Play(preset);
 }

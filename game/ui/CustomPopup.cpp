@@ -85,10 +85,12 @@ void CustomPopup::OnDestroy() {
 
 void CustomPopup::Start() {
   Ref<CustomPopup> self = this;
-  if (_executeButton) _executeButton->onClick.Add([self] {
+  if (_executeButton)
+    _executeButton->onClick.Add([self] {
       if (self) self->ExecuteButtonFunction();
     });
-  if (_exitButton) _exitButton->onClick.Add([self] {
+  if (_exitButton)
+    _exitButton->onClick.Add([self] {
       if (self) self->ExitButtonFunction();
     });
 }
@@ -100,7 +102,9 @@ void CustomPopup::LoadPopup(std::shared_ptr<CustomPopupData> _targetData) {
   SetPanelVisible(1);
 }
 
-void CustomPopup::OverrideContentImage(const std::string& _targetSprite) { SetSprite(_contentImage.get(), _targetSprite); }
+void CustomPopup::OverrideContentImage(const std::string& _targetSprite) {
+  SetSprite(_contentImage.get(), _targetSprite);
+}
 
 void CustomPopup::LoadPopupSettings(const CustomPopupData& d) {
   SetSprite(_contentBackgroundImage.get(), d.contentBackgroundSprite);

@@ -24,7 +24,8 @@ void ReadElement(const json& j, CustomPopupData::Element& e) {
   e.anchoredPosition = V2(j, "position", e.anchoredPosition);
   e.size = V2(j, "size", e.size);
   e.color = Col(j, "color", e.color);
-  if (j.contains("rotation") && j["rotation"].is_number()) e.rotation = Quaternion::Euler(0.f, 0.f, j["rotation"].get<float>());
+  if (j.contains("rotation") && j["rotation"].is_number())
+    e.rotation = Quaternion::Euler(0.f, 0.f, j["rotation"].get<float>());
   if (j.contains("scale") && j["scale"].is_number()) e.scale = Vector3::one() * j["scale"].get<float>();
 }
 void ReadText(const json& j, CustomPopupData::TextElement& e) {

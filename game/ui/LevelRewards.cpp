@@ -37,8 +37,7 @@ int LevelRewards::SuccessReward(const SuccessInput& in, std::string* productLog)
   if (in.valentinePrize) {
     r = kValentinePrize;
   } else if (in.runnerMode) {
-    r = RunnerShare(ClampCoins(r), in.failEarningVal, in.tmpActiveLevel, in.runnerMaxMoney,
-                    in.runnerCollectedMoney);
+    r = RunnerShare(ClampCoins(r), in.failEarningVal, in.tmpActiveLevel, in.runnerMaxMoney, in.runnerCollectedMoney);
   }
   return ClampCoins(r);
 }

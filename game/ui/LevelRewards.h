@@ -8,22 +8,22 @@ class LevelRewards {
  public:
   // What the success reward depends on.
   struct SuccessInput {
-    int bossBonusGolds = 0;          // B: coins the boss player car collected (0 without a boss fight)
-    int bonus = 0;                   // the preference "Bonus" (earning upgrade)
-    int successEarningVal = 75;      // remote "Success_Earning_Value"
-    int failEarningVal = 20;         // remote "Fail_Earning_Value" (runner share)
-    int tmpActiveLevel = 0;          // design level, zero-based
-    bool toyCarLevelEnd = false;     // "RC_Car_Level_End_active"
-    float myMultiplier = 1.f;        // recorded by SetGold on the toy-car level end
-    int bonusLineMultiplier = 1;     // number of the last bonus line crossed (1 when none)
+    int bossBonusGolds = 0;              // B: coins the boss player car collected (0 without a boss fight)
+    int bonus = 0;                       // the preference "Bonus" (earning upgrade)
+    int successEarningVal = 75;          // remote "Success_Earning_Value"
+    int failEarningVal = 20;             // remote "Fail_Earning_Value" (runner share)
+    int tmpActiveLevel = 0;              // design level, zero-based
+    bool toyCarLevelEnd = false;         // "RC_Car_Level_End_active"
+    float myMultiplier = 1.f;            // recorded by SetGold on the toy-car level end
+    int bonusLineMultiplier = 1;         // number of the last bonus line crossed (1 when none)
     std::optional<int> challengeReward;  // set while a challenge level is active
     bool bossTractionSystem = false;     // a boss traction system exists in the scene
     int bossLevelMoney = 0;              // "RC_car_boss_level_money"
     int storedLevelCounter = 0;          // "LevelCounter", already advanced by the finish
     bool valentinePrize = false;         // the Valentine money prize is being paid
     bool runnerMode = false;
-    int runnerMaxMoney = 0;              // maxLevelMoneyCount of the runner level
-    int runnerCollectedMoney = 0;        // moneyCounter of the runner level
+    int runnerMaxMoney = 0;        // maxLevelMoneyCount of the runner level
+    int runnerCollectedMoney = 0;  // moneyCounter of the runner level
   };
 
   static constexpr int kValentinePrize = 1000;

@@ -5,9 +5,9 @@
 // +amplitude and back. Disabling the component freezes the needle where it is.
 class NeedleSwing : public engine::Component {
  public:
-  float amplitude = 300.f;      // canvas units
-  float secondsPerSwing = 1.2f; // one side to the other
-  float phase = 0.f;            // seconds already played
+  float amplitude = 300.f;       // canvas units
+  float secondsPerSwing = 1.2f;  // one side to the other
+  float phase = 0.f;             // seconds already played
 
   void Update() override;
   // Local x after `seconds` of swinging (a triangle wave, so the needle spends equal time per unit).

@@ -15,11 +15,11 @@ class OfferRules {
 
   // One level's step toward the next progression car.
   struct Progression {
-    bool hasCar = false;   // false: no locked car is left in the list from this group on
-    int car = -1;          // the legend index being earned ("CurrentProgressionCar")
-    float fill = 0.f;      // where the bar starts: (design level mod 5) fifths
-    float target = 0.f;    // where it grows to: fill + one fifth
-    bool won = false;      // the fifth level of a group: the car is won and offered
+    bool hasCar = false;  // false: no locked car is left in the list from this group on
+    int car = -1;         // the legend index being earned ("CurrentProgressionCar")
+    float fill = 0.f;     // where the bar starts: (design level mod 5) fifths
+    float target = 0.f;   // where it grows to: fill + one fifth
+    bool won = false;     // the fifth level of a group: the car is won and offered
   };
   // `order` is "SpecialOfferCars"; `legendLock(k)` reads "Legend_LockStatus" + k.
   static Progression ProgressionFor(int tmpActiveLevel, const std::vector<int>& order,
@@ -42,9 +42,9 @@ class OfferRules {
 
   // The five boxes of the level strip for the stored 0-based level counter a.
   struct Strip {
-    int first = 1;        // the number of box 0
-    int current = 1;      // the current 1-based level
-    bool chest = false;   // the fifth level of a group: the shining chest shows
+    int first = 1;       // the number of box 0
+    int current = 1;     // the current 1-based level
+    bool chest = false;  // the fifth level of a group: the shining chest shows
   };
   static Strip StripFor(int storedLevel);
 

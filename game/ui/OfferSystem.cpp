@@ -63,7 +63,8 @@ void SwitchCanvas(bool camera, float delay) {
 void OfferSystem::Awake() {
   Instance = this;
   const RemoteConfigManager* rc = Rc();
-  if (_carSortArray.empty()) _carSortArray = RemoteConfigManager::IntList(rc ? rc->carSortArray : "", "car_unlock_sort");
+  if (_carSortArray.empty())
+    _carSortArray = RemoteConfigManager::IntList(rc ? rc->carSortArray : "", "car_unlock_sort");
   isCarScrollModeActive = rc && rc->isCarScrollModeActive;
   Ref<OfferSystem> self = this;
   ResultLinks::progressionCarCount = [self] { return self ? self->ProgressionCarCount() : 0; };
@@ -214,7 +215,12 @@ void OfferSystem::OpenOfferPanel(GameObject* panel, Image* picture, Image* shine
   if (rings) {
     Ref<CircleParticle> r = rings;
     if (ringDelay <= 0.f) rings->StartParticle();
-    else Invoke([r] { if (r) r->StartParticle(); }, ringDelay);
+    else
+      Invoke(
+          [r] {
+            if (r) r->StartParticle();
+          },
+          ringDelay);
   }
   Spin(shine, -360.f);
   if (picture) PopIn(picture->gameObject(), 0.3f);
@@ -265,14 +271,23 @@ void OfferSystem::ShowConfetti() {
   if (!confettiObject) return;
   confettiObject->SetActive(true);
   Ref<GameObject> c = confettiObject;
-  Invoke([c] { if (c) c->SetActive(false); }, 2.5f);
+  Invoke(
+      [c] {
+        if (c) c->SetActive(false);
+      },
+      2.5f);
 }
 
 void OfferSystem::EndReveal() {
   if (NewCarSystem::instance) NewCarSystem::instance->DisableNewCarEffect();
   Ref<GameObject> root = revealRoot;
   const bool garageOpen = GarageSystem::Instance && GarageSystem::Instance->isOpen;
-  if (root && !garageOpen) Invoke([root] { if (root && !(GarageSystem::Instance && GarageSystem::Instance->isOpen)) root->SetActive(false); }, 0.55f);
+  if (root && !garageOpen)
+    Invoke(
+        [root] {
+          if (root && !(GarageSystem::Instance && GarageSystem::Instance->isOpen)) root->SetActive(false);
+        },
+        0.55f);
 }
 
 void OfferSystem::GiveSpecialOfferCarAfterAds(int val) {
@@ -290,14 +305,20 @@ void OfferSystem::GiveSpecialOfferCarAfterAds(int val) {
   SendEvent("RW_SpecialOffer_Car" + std::to_string(k));
   SendEvent("RW_SpecialOffer");
   if (!isCarScrollModeActive && circleParticle) circleParticle->SetGreen();
-  ClaimedLayout(buttonSpecialOffer.get(), buttonSpecialNoThanks.get(), buttonSpecialOfferOk.get(), textSpecialTitle.get(),
-                textSpecialReward.get(), specialUnlockCarImage.get());
+  ClaimedLayout(buttonSpecialOffer.get(), buttonSpecialNoThanks.get(), buttonSpecialOfferOk.get(),
+                textSpecialTitle.get(), textSpecialReward.get(), specialUnlockCarImage.get());
   Ref<OfferSystem> self = this;
   if (newCarPanel)
     Tween::Scale(newCarPanel->transform(), 0.f, 0.1f).OnComplete([self] {
-      if (self) self->Reveal([] { if (NewCarSystem::instance) NewCarSystem::instance->SetNewCarEffect(); });
+      if (self)
+        self->Reveal([] {
+          if (NewCarSystem::instance) NewCarSystem::instance->SetNewCarEffect();
+        });
     });
-  else Reveal([] { if (NewCarSystem::instance) NewCarSystem::instance->SetNewCarEffect(); });
+  else
+    Reveal([] {
+      if (NewCarSystem::instance) NewCarSystem::instance->SetNewCarEffect();
+    });
   PlayOfferSound();
 }
 
@@ -543,7 +564,8 @@ void OfferSystem::CheckValentinesDay() {
     }
   }
   if (!u.empty() && c + 1 < u.front()) {
-    if (_valentindesDayEventUnlockLevelText) _valentindesDayEventUnlockLevelText->text = "LEVEL " + std::to_string(u.front());
+    if (_valentindesDayEventUnlockLevelText)
+      _valentindesDayEventUnlockLevelText->text = "LEVEL " + std::to_string(u.front());
     SetInteractable(_valentindesDayEventButton, false);
     Show(_lockIcon.get(), true);
   } else {
@@ -591,7 +613,8 @@ void OfferSystem::CheckScrollCarPanel() {
   place(buttonSpecialNoThanks, _noThanksButtonPoint);
   place(buttonSpecialOfferOk, _okButtonPoint);
   if (buttonSpecialOffer)
-    if (auto* loc = buttonSpecialOffer->gameObject()->GetComponentInChildren<LocalizedText>(true)) loc->SetEnabled(false);
+    if (auto* loc = buttonSpecialOffer->gameObject()->GetComponentInChildren<LocalizedText>(true))
+      loc->SetEnabled(false);
   if (_addToGarageText) _addToGarageText->text = "ADD TO\nGARAGE";
   Show(_newBadgeObject.get(), true);
   Show(_statsObject.get(), true);

@@ -89,8 +89,8 @@ class OfferSystem : public engine::Component {
   bool _isToySpecialReady = false;
   int _isVCarUnlocked = 0;
   bool isCarScrollModeActive = false;  // "car_stats_mode"
-  float progressFill = 0.f;           // the bar's fill now (console, tests)
-  bool isOfferOpen = false;           // an offer panel is on screen
+  float progressFill = 0.f;            // the bar's fill now (console, tests)
+  bool isOfferOpen = false;            // an offer panel is on screen
 
   void Awake() override;
   void Start() override;

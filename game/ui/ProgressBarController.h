@@ -17,8 +17,8 @@ class ProgressBarController : public engine::Component {
 
   std::vector<engine::Ref<engine::Image>> _levelBoxes, _shadowBoxes;
   std::vector<engine::Ref<engine::Text>> _levelTexts;
-  engine::Color _passLevelColor{0.33f, 0.78f, 0.38f, 1.f};      // the "passed" look
-  engine::Color _currentLevelColor{1.f, 0.74f, 0.18f, 1.f};     // the "current" look
+  engine::Color _passLevelColor{0.33f, 0.78f, 0.38f, 1.f};   // the "passed" look
+  engine::Color _currentLevelColor{1.f, 0.74f, 0.18f, 1.f};  // the "current" look
   engine::Color _upcomingLevelColor{0.36f, 0.42f, 0.55f, 1.f};
   std::string _passLevelSprite, _currentLevelSprite;  // sprite names, when the scene has them
   engine::Ref<engine::Text> _mapName;

@@ -40,7 +40,8 @@ void ProgressionMapSystem::ObjectSort(int level) {
   levelList.clear();
   for (const std::string& name : RemoteConfigManager::SplitList(rc ? rc->environmentSort : std::string(), '-')) {
     const int f = ThemeRules::FixedIndex(name);
-    levelList.push_back(f >= 0 && f < static_cast<int>(enviromentList.size()) ? enviromentList[static_cast<size_t>(f)] : comingSoonLevel);
+    levelList.push_back(f >= 0 && f < static_cast<int>(enviromentList.size()) ? enviromentList[static_cast<size_t>(f)]
+                                                                              : comingSoonLevel);
   }
   RemoteUnlockValueSetLevelList(level);
 }
@@ -54,7 +55,8 @@ void ProgressionMapSystem::RemoteUnlockValueSetLevelList(int) {
 
 void ProgressionMapSystem::ProgressionMapClear() {
   if (!container) return;
-  for (int i = container->transform()->childCount() - 1; i >= 1; --i) Destroy(container->transform()->GetChild(i)->gameObject());
+  for (int i = container->transform()->childCount() - 1; i >= 1; --i)
+    Destroy(container->transform()->GetChild(i)->gameObject());
 }
 
 void ProgressionMapSystem::ObjectLevelMapCreate(int level) {

@@ -30,10 +30,10 @@ struct ResultLinks {
   static inline std::function<void()> clearSpecialLevel;
   static inline std::function<void(int index)> setChallengePopup;
   static inline std::function<void(bool visible)> setChallengePopupVisible;
-  static inline std::function<void()> toyCarContinue;          // ToyCarLevelEndManager.ContinueButtonFunc
-  static inline std::function<void()> callLevelEndTutorial;    // LevelEndTutorialManager.CallTutorialScreen
+  static inline std::function<void()> toyCarContinue;                    // ToyCarLevelEndManager.ContinueButtonFunc
+  static inline std::function<void()> callLevelEndTutorial;              // LevelEndTutorialManager.CallTutorialScreen
   static inline std::function<void(bool visible)> setNitroPanelVisible;  // BattleEventNitroController
-  static inline std::function<void()> startRunnerRace;         // RunnerVehicleController.StartRace
+  static inline std::function<void()> startRunnerRace;                   // RunnerVehicleController.StartRace
   // Sound effects by name: "coin_click", "success", "tap", "countdown" (each of 3, 2, 1), "go"
   // (the start word), "fail" (the fail panel opens), "coin_tick" (the balance counts up a step).
   static inline std::function<void(const std::string& sound)> playSound;

@@ -4,10 +4,14 @@ using namespace engine;
 
 std::string SaveStatusBanner::ReasonLabel(PlayerPrefs::Problem problem) {
   switch (problem) {
-    case PlayerPrefs::Problem::None: return "";
-    case PlayerPrefs::Problem::ReadOnly: return "THE DATA FOLDER IS READ-ONLY";
-    case PlayerPrefs::Problem::DiskFull: return "THE DISK IS FULL";
-    case PlayerPrefs::Problem::WriteError: return "THE DISK REPORTS AN ERROR";
+    case PlayerPrefs::Problem::None:
+      return "";
+    case PlayerPrefs::Problem::ReadOnly:
+      return "THE DATA FOLDER IS READ-ONLY";
+    case PlayerPrefs::Problem::DiskFull:
+      return "THE DISK IS FULL";
+    case PlayerPrefs::Problem::WriteError:
+      return "THE DISK REPORTS AN ERROR";
   }
   return "";
 }

@@ -14,7 +14,9 @@ class UIAnimations {
   static engine::TweenHandle PunchUIElement(engine::Transform* target, float punchPower, float duration, int vibrato,
                                             float elasticity);
   // The button punch (0.25, 0.15 s, 1, 1).
-  static engine::TweenHandle PunchButton(engine::Transform* target) { return PunchUIElement(target, 0.25f, 0.15f, 1, 1.f); }
+  static engine::TweenHandle PunchButton(engine::Transform* target) {
+    return PunchUIElement(target, 0.25f, 0.15f, 1, 1.f);
+  }
   // Scale 0, activate, scale to `multiplier` over 0.5 s (out-back) after 0.1 s; with isPunch also
   // the attention punch.
   static void CustomButtonAnimation(engine::GameObject* target, bool isPunch, float multiplier);

@@ -48,8 +48,8 @@ class UIManager : public engine::Component {
   bool isAlmostThere = false;
   bool _isValentineMoneyPrizeIsReady = false;
   std::vector<std::string> winnerSentences = {
-      "So close! Great pull!",     "Just made it!",      "What a finish!",   "Unstoppable!",
-      "Too strong for them!",      "Pure power!",        "Easy win!",        "They never had a chance!"};
+      "So close! Great pull!", "Just made it!", "What a finish!", "Unstoppable!",
+      "Too strong for them!",  "Pure power!",   "Easy win!",      "They never had a chance!"};
   std::vector<std::string> loserSentences = {"Pull harder!", "They are stronger... for now", "Upgrade and retry!",
                                              "Almost had it!"};
   std::string pullString = "PULL!";

@@ -45,7 +45,8 @@ void UIManager::SendEvent(const std::string& name) {
 }
 
 void UIManager::SendEvent(const std::string& name, const std::string& key, int value) {
-  if (auto* a = GameServices::Get().analytics.get()) a->Event(name, Level1(), platform::AnalyticsParams().Set(key, value));
+  if (auto* a = GameServices::Get().analytics.get())
+    a->Event(name, Level1(), platform::AnalyticsParams().Set(key, value));
 }
 
 void UIManager::RecordTransaction(long long change, long long balance, const char* source) {
@@ -410,9 +411,8 @@ void UIManager::RouteAfterPayment(bool isDaily) {
   }
   // 5. the next / retry layer, or the shop landing
   if (GameManager::isPlayerWon == 1) {
-    if (rc->isShopLandingActive &&
-        GameManager::IsPeriodicLevel(PrefKeys::LevelCounter.Get() + 1, rc->shopLandingStartLevel,
-                                     rc->shopLandingLevelRate)) {
+    if (rc->isShopLandingActive && GameManager::IsPeriodicLevel(PrefKeys::LevelCounter.Get() + 1,
+                                                                rc->shopLandingStartLevel, rc->shopLandingLevelRate)) {
       LoadScene();
       return;
     }

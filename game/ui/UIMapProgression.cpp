@@ -21,7 +21,8 @@ void Show(GameObject* g, bool on) {
 }
 }  // namespace
 
-UIMapProgression::Row UIMapProgression::RowFor(int L, int n, int bossStep, const std::vector<int>& cars, bool (*locked)(int)) {
+UIMapProgression::Row UIMapProgression::RowFor(int L, int n, int bossStep, const std::vector<int>& cars,
+                                               bool (*locked)(int)) {
   Row r;
   if (n <= 0) return r;
   const int a = L + 1, b = a % n;
@@ -55,7 +56,8 @@ void UIMapProgression::OnDisable() {
 void UIMapProgression::UiBoxDefaultSet() {
   for (auto& box : boxList)
     if (box)
-      for (int i = 0; i < box->transform()->childCount(); ++i) box->transform()->GetChild(i)->gameObject()->SetActive(false);
+      for (int i = 0; i < box->transform()->childCount(); ++i)
+        box->transform()->GetChild(i)->gameObject()->SetActive(false);
 }
 
 void UIMapProgression::UiBoxSet(int level) {

@@ -17,7 +17,8 @@ class UIMapProgression : public engine::Component {
   std::vector<ProgressionBoxType> progressionBoxList;
   std::vector<engine::Ref<engine::GameObject>> boxList;
   engine::Color levelCompletedSprite{0.35f, 0.8f, 0.35f, 1.f}, levelNotCompletedSprite{1.f, 1.f, 1.f, 1.f};
-  engine::Color bossLevelCarImage{0.9f, 0.3f, 0.3f, 1.f}, bossLevelCarFillImage{1.f, 0.85f, 0.2f, 1.f}, moneyImage{1.f, 0.8f, 0.1f, 1.f};
+  engine::Color bossLevelCarImage{0.9f, 0.3f, 0.3f, 1.f}, bossLevelCarFillImage{1.f, 0.85f, 0.2f, 1.f},
+      moneyImage{1.f, 0.8f, 0.1f, 1.f};
 
   // What a row shows for a zero-based level L with `boxes` boxes.
   struct Row {

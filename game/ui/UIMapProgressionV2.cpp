@@ -13,7 +13,9 @@ using namespace engine;
 namespace {
 Image* Img(GameObject* g) { return g ? g->GetComponent<Image>() : nullptr; }
 TweenHandle ColorTo(Image* img, Color c, float s) {
-  return Tween::Color(img, [img] { return img->color; }, [img](Color v) { img->color = v; }, c, s).SetEase(Ease::Linear);
+  return Tween::Color(
+             img, [img] { return img->color; }, [img](Color v) { img->color = v; }, c, s)
+      .SetEase(Ease::Linear);
 }
 }  // namespace
 
@@ -47,7 +49,8 @@ void UIMapProgressionV2::UiMapSet() {
   const RemoteConfigManager* rc = RemoteConfigManager::Instance.get();
   levelImageList.clear();
   for (int f : ThemeRules::CycleOrder(rc ? rc->environmentSort : std::string()))
-    levelImageList.push_back(f < static_cast<int>(envImage.size()) ? envImage[static_cast<size_t>(f)] : comingSoonImage);
+    levelImageList.push_back(f < static_cast<int>(envImage.size()) ? envImage[static_cast<size_t>(f)]
+                                                                   : comingSoonImage);
 }
 
 void UIMapProgressionV2::ProgressionMapClear() {
@@ -72,7 +75,8 @@ void UIMapProgressionV2::UiMapCreate(int L) {
     GameObject* g = Instantiate(t, transform());
     if (auto* rt = g->GetComponent<RectTransform>()) rt->SetAnchoredPosition({x, rt->anchoredPosition().y});
     if (Image* img = Img(g))
-      img->color = index < static_cast<int>(levelImageList.size()) ? levelImageList[static_cast<size_t>(index)] : comingSoonImage;
+      img->color = index < static_cast<int>(levelImageList.size()) ? levelImageList[static_cast<size_t>(index)]
+                                                                   : comingSoonImage;
     g->transform()->SetLocalScale(Vector3::one() * imageScale);
     return g;
   };
@@ -82,7 +86,8 @@ void UIMapProgressionV2::UiMapCreate(int L) {
   for (int i = 0; i < _mapStep; ++i) {
     GameObject* s = Instantiate((i + 1) % bossLevelStep == 0 ? bossLevelProg : levelProg, transform());
     if (auto* rt = s->GetComponent<RectTransform>())
-      rt->SetAnchoredPosition({spacing * static_cast<float>(_mapStep - 1) * -0.5f + spacing * static_cast<float>(i), rt->anchoredPosition().y});
+      rt->SetAnchoredPosition({spacing * static_cast<float>(_mapStep - 1) * -0.5f + spacing * static_cast<float>(i),
+                               rt->anchoredPosition().y});
     s->transform()->SetLocalScale(Vector3::one() * levelStickScale);
     if (Image* img = Img(s)) img->color = i < bar.stick ? kGreen : Color::white();
     sticks.emplace_back(s);

@@ -32,8 +32,7 @@ JsonFile::ReadResult JsonFile::Read(const std::filesystem::path& file) {
   return result;
 }
 
-bool JsonFile::WriteAtomic(const std::filesystem::path& file, const nlohmann::json& value,
-                           const WarningSink& warn) {
+bool JsonFile::WriteAtomic(const std::filesystem::path& file, const nlohmann::json& value, const WarningSink& warn) {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   std::filesystem::path tmp = file;

@@ -16,8 +16,8 @@ class JsonFile {
 
   struct ReadResult {
     ReadStatus status = ReadStatus::Missing;
-    nlohmann::json value;   // null unless status == Ok
-    std::string error;      // parser message when Malformed
+    nlohmann::json value;  // null unless status == Ok
+    std::string error;     // parser message when Malformed
   };
 
   // Reads and parses a whole file. Never throws.
@@ -26,8 +26,7 @@ class JsonFile {
   // Writes the value to a temporary file next to `file` and renames it over `file`, so a crash
   // mid-write leaves the previous content intact. Creates the folder. Returns false (and warns)
   // on failure.
-  static bool WriteAtomic(const std::filesystem::path& file, const nlohmann::json& value,
-                          const WarningSink& warn = {});
+  static bool WriteAtomic(const std::filesystem::path& file, const nlohmann::json& value, const WarningSink& warn = {});
 };
 
 }  // namespace platform

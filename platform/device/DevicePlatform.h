@@ -9,9 +9,12 @@ enum class DevicePlatform { Android, IPhone, Desktop };
 
 inline std::string_view ToString(DevicePlatform platform) {
   switch (platform) {
-    case DevicePlatform::Android: return "Android";
-    case DevicePlatform::IPhone: return "IPhone";
-    case DevicePlatform::Desktop: return "Desktop";
+    case DevicePlatform::Android:
+      return "Android";
+    case DevicePlatform::IPhone:
+      return "IPhone";
+    case DevicePlatform::Desktop:
+      return "Desktop";
   }
   return "Desktop";
 }

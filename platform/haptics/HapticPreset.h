@@ -19,13 +19,20 @@ inline constexpr std::size_t kHapticPresetCount = 7;
 
 inline std::string_view ToString(HapticPreset preset) {
   switch (preset) {
-    case HapticPreset::LightImpact: return "LightImpact";
-    case HapticPreset::MediumImpact: return "MediumImpact";
-    case HapticPreset::HeavyImpact: return "HeavyImpact";
-    case HapticPreset::RigidImpact: return "RigidImpact";
-    case HapticPreset::SoftImpact: return "SoftImpact";
-    case HapticPreset::Failure: return "Failure";
-    case HapticPreset::Success: return "Success";
+    case HapticPreset::LightImpact:
+      return "LightImpact";
+    case HapticPreset::MediumImpact:
+      return "MediumImpact";
+    case HapticPreset::HeavyImpact:
+      return "HeavyImpact";
+    case HapticPreset::RigidImpact:
+      return "RigidImpact";
+    case HapticPreset::SoftImpact:
+      return "SoftImpact";
+    case HapticPreset::Failure:
+      return "Failure";
+    case HapticPreset::Success:
+      return "Success";
   }
   return "Unknown";
 }

@@ -14,14 +14,13 @@ using namespace std::chrono;
 constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr std::array<std::string_view, 7> kDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-constexpr std::array<std::string_view, 7> kLongDays = {"Sunday", "Monday", "Tuesday", "Wednesday",
+constexpr std::array<std::string_view, 7> kLongDays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                        "Thursday", "Friday", "Saturday"};
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
   }
   return true;
 }
@@ -88,8 +87,7 @@ std::optional<Clock> TimeOfDay(std::string_view text) {
 
 // Offset east of UTC in seconds.
 std::optional<int> Zone(std::string_view text) {
-  if (EqualNoCase(text, "GMT") || EqualNoCase(text, "UTC") || EqualNoCase(text, "UT") ||
-      EqualNoCase(text, "Z")) {
+  if (EqualNoCase(text, "GMT") || EqualNoCase(text, "UTC") || EqualNoCase(text, "UT") || EqualNoCase(text, "Z")) {
     return 0;
   }
   if (text.size() == 5 && (text[0] == '+' || text[0] == '-')) {
@@ -105,8 +103,7 @@ std::optional<system_clock::time_point> Build(int y, int mo, int d, Clock c, int
   if (y < HttpDate::kFirstYear || y > HttpDate::kLastYear) return std::nullopt;
   year_month_day date{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
   if (!date.ok()) return std::nullopt;
-  sys_seconds t = sys_days{date} + hours{c.hour} + minutes{c.minute} + seconds{c.second} -
-                  seconds{zoneOffset};
+  sys_seconds t = sys_days{date} + hours{c.hour} + minutes{c.minute} + seconds{c.second} - seconds{zoneOffset};
   return time_point_cast<system_clock::duration>(t);
 }
 
@@ -164,9 +161,9 @@ std::string HttpDate::Format(system_clock::time_point time) {
   char buffer[40];
   std::snprintf(buffer, sizeof buffer, "%s, %02u %s %04d %02d:%02d:%02d GMT",
                 std::string(kDays[wd.c_encoding()]).c_str(), static_cast<unsigned>(date.day()),
-                std::string(kMonths[static_cast<unsigned>(date.month()) - 1]).c_str(),
-                static_cast<int>(date.year()), static_cast<int>(clock.hours().count()),
-                static_cast<int>(clock.minutes().count()), static_cast<int>(clock.seconds().count()));
+                std::string(kMonths[static_cast<unsigned>(date.month()) - 1]).c_str(), static_cast<int>(date.year()),
+                static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                static_cast<int>(clock.seconds().count()));
   return buffer;
 }
 

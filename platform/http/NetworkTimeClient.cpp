@@ -11,13 +11,20 @@ namespace platform {
 
 std::string_view ToString(NetworkTimeError error) {
   switch (error) {
-    case NetworkTimeError::None: return "None";
-    case NetworkTimeError::InvalidUrl: return "InvalidUrl";
-    case NetworkTimeError::Network: return "Network";
-    case NetworkTimeError::Timeout: return "Timeout";
-    case NetworkTimeError::HttpStatus: return "HttpStatus";
-    case NetworkTimeError::MissingDate: return "MissingDate";
-    case NetworkTimeError::MalformedDate: return "MalformedDate";
+    case NetworkTimeError::None:
+      return "None";
+    case NetworkTimeError::InvalidUrl:
+      return "InvalidUrl";
+    case NetworkTimeError::Network:
+      return "Network";
+    case NetworkTimeError::Timeout:
+      return "Timeout";
+    case NetworkTimeError::HttpStatus:
+      return "HttpStatus";
+    case NetworkTimeError::MissingDate:
+      return "MissingDate";
+    case NetworkTimeError::MalformedDate:
+      return "MalformedDate";
   }
   return "Network";
 }
@@ -44,8 +51,7 @@ std::string HostOf(const std::string& hostPort) {
 }
 
 // Splits "http://host:port/path?q" into "http://host:port" and "/path?q".
-bool SplitUrl(const std::string& url, std::string& scheme, std::string& host, std::string& origin,
-              std::string& path) {
+bool SplitUrl(const std::string& url, std::string& scheme, std::string& host, std::string& origin, std::string& path) {
   std::size_t schemeEnd = url.find("://");
   if (schemeEnd == std::string::npos) return false;
   scheme = url.substr(0, schemeEnd);
@@ -53,8 +59,8 @@ bool SplitUrl(const std::string& url, std::string& scheme, std::string& host, st
   if (scheme != "http" && scheme != "https") return false;
   std::size_t hostStart = schemeEnd + 3;
   std::size_t pathStart = url.find_first_of("/?#", hostStart);
-  std::string hostPort = url.substr(hostStart, pathStart == std::string::npos ? std::string::npos
-                                                                             : pathStart - hostStart);
+  std::string hostPort =
+      url.substr(hostStart, pathStart == std::string::npos ? std::string::npos : pathStart - hostStart);
   if (hostPort.empty() || hostPort.find_first_of(" \t\r\n@") != std::string::npos) return false;
   origin = scheme + "://" + hostPort;
   host = HostOf(hostPort);
@@ -132,12 +138,11 @@ NetworkTimeResult NetworkTimeClient::FetchFollowing(const std::string& url, std:
     auto elapsed = std::chrono::steady_clock::now() - started;
     if (!response) {
       httplib::Error error = response.error();
-      bool timedOut = error == httplib::Error::ConnectionTimeout ||
-                      ((error == httplib::Error::Read || error == httplib::Error::Connection ||
-                        error == httplib::Error::Write) &&
-                       elapsed >= timeout * 9 / 10);
-      return Failure(timedOut ? NetworkTimeError::Timeout : NetworkTimeError::Network,
-                     httplib::to_string(error));
+      bool timedOut =
+          error == httplib::Error::ConnectionTimeout ||
+          ((error == httplib::Error::Read || error == httplib::Error::Connection || error == httplib::Error::Write) &&
+           elapsed >= timeout * 9 / 10);
+      return Failure(timedOut ? NetworkTimeError::Timeout : NetworkTimeError::Network, httplib::to_string(error));
     }
     int status = response->status;
     const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;

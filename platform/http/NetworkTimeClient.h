@@ -9,7 +9,8 @@ namespace platform {
 
 // Asks a web endpoint for the current time: an HTTP GET whose answer's "Date" header is the
 // time (the body is not read). Failures come back as data, never as exceptions. Redirects are
-// followed (at most three, each checked like the first address). The time-out bounds the connection and each read and write.
+// followed (at most three, each checked like the first address). The time-out bounds the connection and each read and
+// write.
 //
 // The address must be https://, and the peer's certificate chain is verified against the CA file
 // (Debian's store unless set) together with its host name. Plain http:// is accepted only for a

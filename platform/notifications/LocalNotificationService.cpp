@@ -15,9 +15,7 @@ long long ToUnix(SysClock::time_point t) {
   return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
 }
 
-SysClock::time_point FromUnix(long long seconds) {
-  return SysClock::time_point(std::chrono::seconds(seconds));
-}
+SysClock::time_point FromUnix(long long seconds) { return SysClock::time_point(std::chrono::seconds(seconds)); }
 
 // "2024-05-01T19:19:00Z", for people reading the file; the number next to it is what is loaded.
 std::string IsoUtc(SysClock::time_point t) {
@@ -49,8 +47,7 @@ T Field(const nlohmann::json& object, const char* key, T fallback) {
 
 }  // namespace
 
-LocalNotificationService::LocalNotificationService(std::filesystem::path file, WarningSink warn,
-                                                   Clock clock)
+LocalNotificationService::LocalNotificationService(std::filesystem::path file, WarningSink warn, Clock clock)
     : file_(std::move(file)), warn_(std::move(warn)), clock_(std::move(clock)) {
   if (!clock_) clock_ = [] { return SysClock::now(); };
   Load();
@@ -80,8 +77,8 @@ void LocalNotificationService::Load() {
   bool skipped = false;
   if (auto it = root.find("notifications"); it != root.end() && it->is_array()) {
     for (const auto& n : *it) {
-      if (!n.is_object() || !n.contains("id") || !n["id"].is_number_integer() ||
-          !n.contains("fireTimeUnix") || !n["fireTimeUnix"].is_number_integer()) {
+      if (!n.is_object() || !n.contains("id") || !n["id"].is_number_integer() || !n.contains("fireTimeUnix") ||
+          !n["fireTimeUnix"].is_number_integer()) {
         skipped = true;
         continue;
       }
@@ -113,10 +110,8 @@ void LocalNotificationService::Save() const {
   if (file_.empty()) return;
   nlohmann::json channels = nlohmann::json::array();
   for (const auto& [id, c] : channels_) {
-    channels.push_back({{"id", c.id},
-                        {"name", c.name},
-                        {"description", c.description},
-                        {"importance", ToString(c.importance)}});
+    channels.push_back(
+        {{"id", c.id}, {"name", c.name}, {"description", c.description}, {"importance", ToString(c.importance)}});
   }
   nlohmann::json notifications = nlohmann::json::array();
   for (const auto& [id, e] : entries_) {
@@ -136,8 +131,7 @@ void LocalNotificationService::Save() const {
 }
 
 NotificationStatus LocalNotificationService::StatusOf(const Entry& entry) const {
-  return entry.content.fireTime <= clock_() ? NotificationStatus::Delivered
-                                            : NotificationStatus::Scheduled;
+  return entry.content.fireTime <= clock_() ? NotificationStatus::Delivered : NotificationStatus::Scheduled;
 }
 
 ScheduledNotification LocalNotificationService::Describe(int id, const Entry& entry) const {
@@ -177,8 +171,7 @@ int LocalNotificationService::Send(const Notification& notification, std::string
   return chosen;
 }
 
-bool LocalNotificationService::Update(int id, const Notification& notification,
-                                      std::string_view channelId) {
+bool LocalNotificationService::Update(int id, const Notification& notification, std::string_view channelId) {
   auto it = entries_.find(id);
   if (it == entries_.end()) return false;
   it->second = Entry{std::string(channelId), notification};

@@ -23,13 +23,11 @@ class LocalNotificationService : public INotificationService {
   static constexpr const char* kFileName = "notifications.json";
 
   // `file` empty = memory only. `clock` empty = the system clock.
-  explicit LocalNotificationService(std::filesystem::path file, WarningSink warn = {},
-                                    Clock clock = {});
+  explicit LocalNotificationService(std::filesystem::path file, WarningSink warn = {}, Clock clock = {});
 
   void RegisterChannel(const NotificationChannel& channel) override;
   std::vector<NotificationChannel> Channels() const override;
-  int Send(const Notification& notification, std::string_view channelId,
-           std::optional<int> id = std::nullopt) override;
+  int Send(const Notification& notification, std::string_view channelId, std::optional<int> id = std::nullopt) override;
   bool Update(int id, const Notification& notification, std::string_view channelId) override;
   void Cancel(int id) override;
   void CancelAllScheduled() override;

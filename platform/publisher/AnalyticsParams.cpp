@@ -31,9 +31,7 @@ AnalyticsParams& AnalyticsParams::Put(std::string_view key, Value value) {
 AnalyticsParams& AnalyticsParams::Set(std::string_view key, int value) {
   return Put(key, static_cast<long long>(value));
 }
-AnalyticsParams& AnalyticsParams::Set(std::string_view key, long long value) {
-  return Put(key, value);
-}
+AnalyticsParams& AnalyticsParams::Set(std::string_view key, long long value) { return Put(key, value); }
 AnalyticsParams& AnalyticsParams::Set(std::string_view key, float value) {
   return Put(key, ShortestFloatAsDouble(value));
 }
@@ -44,9 +42,7 @@ AnalyticsParams& AnalyticsParams::Set(std::string_view key, std::string_view val
 AnalyticsParams& AnalyticsParams::Set(std::string_view key, const char* value) {
   return Put(key, std::string(value ? value : ""));
 }
-AnalyticsParams& AnalyticsParams::Set(std::string_view key, const std::string& value) {
-  return Put(key, value);
-}
+AnalyticsParams& AnalyticsParams::Set(std::string_view key, const std::string& value) { return Put(key, value); }
 
 const AnalyticsParams::Value* AnalyticsParams::Find(std::string_view key) const {
   for (const auto& entry : entries_) {
@@ -63,7 +59,8 @@ nlohmann::ordered_json AnalyticsParams::ToJson() const {
           using T = std::decay_t<decltype(v)>;
           if constexpr (std::is_same_v<T, double>) {
             // JSON has no NaN or infinity; report those as null rather than break the line.
-            if (std::isfinite(v)) object[key] = v; else object[key] = nullptr;
+            if (std::isfinite(v)) object[key] = v;
+            else object[key] = nullptr;
           } else {
             object[key] = v;
           }

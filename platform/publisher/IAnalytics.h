@@ -21,8 +21,8 @@ class IAnalytics {
   virtual void LevelFailed(int level) = 0;
 
   // `change` is the signed change of the balance, `balance` the balance after it.
-  virtual void Transaction(std::string_view currency, int level, long long change,
-                           long long balance, std::string_view source) = 0;
+  virtual void Transaction(std::string_view currency, int level, long long change, long long balance,
+                           std::string_view source) = 0;
 
   virtual void ShowSettingsView() = 0;
 

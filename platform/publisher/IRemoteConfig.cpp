@@ -24,16 +24,10 @@ std::optional<bool> IRemoteConfig::GetBool(std::string_view key) const {
   return value ? RemoteValueParser::ParseBool(*value) : std::nullopt;
 }
 
-int IRemoteConfig::GetInt(std::string_view key, int fallback) const {
-  return GetInt(key).value_or(fallback);
-}
+int IRemoteConfig::GetInt(std::string_view key, int fallback) const { return GetInt(key).value_or(fallback); }
 
-float IRemoteConfig::GetFloat(std::string_view key, float fallback) const {
-  return GetFloat(key).value_or(fallback);
-}
+float IRemoteConfig::GetFloat(std::string_view key, float fallback) const { return GetFloat(key).value_or(fallback); }
 
-bool IRemoteConfig::GetBool(std::string_view key, bool fallback) const {
-  return GetBool(key).value_or(fallback);
-}
+bool IRemoteConfig::GetBool(std::string_view key, bool fallback) const { return GetBool(key).value_or(fallback); }
 
 }  // namespace platform

@@ -30,9 +30,7 @@ void LocalAdService::Init(std::string_view appKey) {
   });
 }
 
-bool LocalAdService::IsRewardedVideoAvailable() const {
-  return initialized_ && rewardedAvailable_ && !playing_;
-}
+bool LocalAdService::IsRewardedVideoAvailable() const { return initialized_ && rewardedAvailable_ && !playing_; }
 
 bool LocalAdService::ShowRewardedVideo() {
   if (!IsRewardedVideoAvailable()) return false;
@@ -46,9 +44,15 @@ bool LocalAdService::ShowRewardedVideo() {
   playing.kind = AdKind::Rewarded;
   playing.result = result;
   switch (result) {
-    case RewardedResult::Finished: playing.duration = Seconds(settings_.rewardedVideoSeconds); break;
-    case RewardedResult::Skipped: playing.duration = Seconds(settings_.rewardedSkipSeconds); break;
-    default: playing.duration = 0.0f; break;
+    case RewardedResult::Finished:
+      playing.duration = Seconds(settings_.rewardedVideoSeconds);
+      break;
+    case RewardedResult::Skipped:
+      playing.duration = Seconds(settings_.rewardedSkipSeconds);
+      break;
+    default:
+      playing.duration = 0.0f;
+      break;
   }
   ++rewardedShows_;
   Start(playing);
@@ -69,9 +73,7 @@ void LocalAdService::DestroyBanner() {
   bannerVisible_ = false;
 }
 
-bool LocalAdService::IsInterstitialReady() const {
-  return initialized_ && interstitialReady_ && !playing_;
-}
+bool LocalAdService::IsInterstitialReady() const { return initialized_ && interstitialReady_ && !playing_; }
 
 bool LocalAdService::ShowInterstitial() {
   if (!IsInterstitialReady()) return false;
@@ -96,9 +98,15 @@ void LocalAdService::Script(AdScript script) {
       rewardedAvailable_ = false;
       script_.clear();
       return;
-    case AdScript::Finished: script_.push_back(RewardedResult::Finished); break;
-    case AdScript::Skipped: script_.push_back(RewardedResult::Skipped); break;
-    case AdScript::Failed: script_.push_back(RewardedResult::Failed); break;
+    case AdScript::Finished:
+      script_.push_back(RewardedResult::Finished);
+      break;
+    case AdScript::Skipped:
+      script_.push_back(RewardedResult::Skipped);
+      break;
+    case AdScript::Failed:
+      script_.push_back(RewardedResult::Failed);
+      break;
   }
   rewardedAvailable_ = true;
 }

@@ -34,8 +34,8 @@ void LocalAnalytics::LevelStarted(int level) { Progress("LevelStarted", level); 
 void LocalAnalytics::LevelCompleted(int level) { Progress("LevelCompleted", level); }
 void LocalAnalytics::LevelFailed(int level) { Progress("LevelFailed", level); }
 
-void LocalAnalytics::Transaction(std::string_view currency, int level, long long change,
-                                 long long balance, std::string_view source) {
+void LocalAnalytics::Transaction(std::string_view currency, int level, long long change, long long balance,
+                                 std::string_view source) {
   ServiceCall entry = Call("Transaction");
   entry["currency"] = std::string(currency);
   entry["level"] = level;

@@ -19,8 +19,7 @@ bool LocalRemoteConfig::LoadFile(const std::filesystem::path& file) {
     case JsonFile::ReadStatus::Missing:
       return true;
     case JsonFile::ReadStatus::Malformed:
-      Warn(warn_, "remote config " + file.string() + " is malformed, using no remote values: " +
-                      read.error);
+      Warn(warn_, "remote config " + file.string() + " is malformed, using no remote values: " + read.error);
       return false;
     case JsonFile::ReadStatus::Ok:
       break;
@@ -41,8 +40,8 @@ bool LocalRemoteConfig::LoadJson(std::string_view text, std::string_view origin)
 bool LocalRemoteConfig::LoadObject(const nlohmann::json& object, std::string_view origin) {
   values_.clear();
   if (!object.is_object()) {
-    Warn(warn_, "remote config " + std::string(origin) +
-                    " is not a JSON object of key -> value, using no remote values");
+    Warn(warn_,
+         "remote config " + std::string(origin) + " is not a JSON object of key -> value, using no remote values");
     return false;
   }
   for (const auto& [key, value] : object.items()) {
@@ -61,9 +60,7 @@ bool LocalRemoteConfig::LoadObject(const nlohmann::json& object, std::string_vie
   return true;
 }
 
-void LocalRemoteConfig::Set(std::string key, std::string value) {
-  values_[std::move(key)] = std::move(value);
-}
+void LocalRemoteConfig::Set(std::string key, std::string value) { values_[std::move(key)] = std::move(value); }
 
 void LocalRemoteConfig::Erase(std::string_view key) {
   auto it = values_.find(key);

@@ -23,8 +23,7 @@ void Read(const nlohmann::json& object, const char* key, T& field, const Warning
   field = it->template get<T>();
 }
 
-void ReadUnits(const nlohmann::json& object, const char* key, AdUnitIds& units,
-               const WarningSink& warn) {
+void ReadUnits(const nlohmann::json& object, const char* key, AdUnitIds& units, const WarningSink& warn) {
   auto it = object.find(key);
   if (it == object.end()) return;
   if (!it->is_object()) {
@@ -48,8 +47,7 @@ std::optional<std::string> PublisherSettings::AttributionToken(int activeLevel) 
   return it->second;
 }
 
-PublisherSettings PublisherSettings::LoadFile(const std::filesystem::path& file,
-                                              const WarningSink& warn) {
+PublisherSettings PublisherSettings::LoadFile(const std::filesystem::path& file, const WarningSink& warn) {
   auto read = JsonFile::Read(file);
   if (read.status == JsonFile::ReadStatus::Missing) return PublisherSettings{};
   if (read.status == JsonFile::ReadStatus::Malformed) {

@@ -37,8 +37,8 @@ struct PublisherSettings {
       {10, "k3x9qa"}, {20, "p7m2vd"}, {30, "t4n8wb"}, {40, "r6h1zc"}, {50, "f2j5ye"}};
 
   // The local ad simulation.
-  float rewardedVideoSeconds = 1.5f;   // a finished rewarded video plays this long
-  float rewardedSkipSeconds = 0.5f;    // a skipped one is closed after this long
+  float rewardedVideoSeconds = 1.5f;  // a finished rewarded video plays this long
+  float rewardedSkipSeconds = 0.5f;   // a skipped one is closed after this long
   float interstitialSeconds = 1.0f;
   std::string impressionPlatform = "local_mediation";
   std::string impressionNetwork = "local";

@@ -4,8 +4,7 @@
 
 namespace platform {
 
-ServiceCallLog::ServiceCallLog(std::filesystem::path file, WarningSink warn,
-                               std::size_t memoryLimit)
+ServiceCallLog::ServiceCallLog(std::filesystem::path file, WarningSink warn, std::size_t memoryLimit)
     : file_(std::move(file)), warn_(std::move(warn)), memoryLimit_(memoryLimit) {}
 
 void ServiceCallLog::Record(ServiceCall call) {
@@ -49,8 +48,7 @@ std::string ServiceCallLog::WriteLine(const ServiceCall& call) {
 
 std::vector<ServiceCall> ServiceCallLog::Drain() {
   std::lock_guard lock(mutex_);
-  std::vector<ServiceCall> calls(std::make_move_iterator(pending_.begin()),
-                                 std::make_move_iterator(pending_.end()));
+  std::vector<ServiceCall> calls(std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()));
   pending_.clear();
   return calls;
 }

@@ -28,16 +28,15 @@ class Signal {
 
   // Returns false when the token was not subscribed (already removed, 0, or foreign).
   bool Unsubscribe(SubscriptionToken token) {
-    auto it = std::find_if(handlers_.begin(), handlers_.end(),
-                           [token](const auto& entry) { return entry.first == token; });
+    auto it =
+        std::find_if(handlers_.begin(), handlers_.end(), [token](const auto& entry) { return entry.first == token; });
     if (it == handlers_.end()) return false;
     handlers_.erase(it);
     return true;
   }
 
   bool IsSubscribed(SubscriptionToken token) const {
-    return std::any_of(handlers_.begin(), handlers_.end(),
-                       [token](const auto& entry) { return entry.first == token; });
+    return std::any_of(handlers_.begin(), handlers_.end(), [token](const auto& entry) { return entry.first == token; });
   }
 
   std::size_t Count() const { return handlers_.size(); }

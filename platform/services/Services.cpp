@@ -12,18 +12,14 @@ void Services::Tick(float dt) {
   if (ads) ads->Tick(dt);
 }
 
-std::vector<ServiceCall> Services::DrainCalls() {
-  return callLog ? callLog->Drain() : std::vector<ServiceCall>{};
-}
+std::vector<ServiceCall> Services::DrainCalls() { return callLog ? callLog->Drain() : std::vector<ServiceCall>{}; }
 
-Services MakeLocalServices(const std::filesystem::path& dataDir,
-                           const std::filesystem::path& remoteFile,
+Services MakeLocalServices(const std::filesystem::path& dataDir, const std::filesystem::path& remoteFile,
                            const PublisherSettings& settings, WarningSink warn, WarningSink info) {
   Services s;
   s.settings = settings;
-  s.callLog = std::make_shared<ServiceCallLog>(dataDir.empty() ? std::filesystem::path{}
-                                                               : dataDir / "analytics.jsonl",
-                                               warn);
+  s.callLog =
+      std::make_shared<ServiceCallLog>(dataDir.empty() ? std::filesystem::path{} : dataDir / "analytics.jsonl", warn);
   s.impressions = std::make_shared<ImpressionFeed>();
 
   auto remote = std::make_unique<LocalRemoteConfig>(warn);

@@ -64,9 +64,7 @@ struct Services {
 // DATA/analytics.jsonl, the notification schedule in DATA/notifications.json, a desktop device,
 // logged haptics, simulated ads and the network time client on settings.timeUrl. `warn` receives
 // recovered problems (malformed files), `info` the haptic log lines; both may be empty.
-Services MakeLocalServices(const std::filesystem::path& dataDir,
-                           const std::filesystem::path& remoteFile,
-                           const PublisherSettings& settings = {}, WarningSink warn = {},
-                           WarningSink info = {});
+Services MakeLocalServices(const std::filesystem::path& dataDir, const std::filesystem::path& remoteFile,
+                           const PublisherSettings& settings = {}, WarningSink warn = {}, WarningSink info = {});
 
 }  // namespace platform

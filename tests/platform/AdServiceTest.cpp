@@ -135,8 +135,8 @@ TEST(LocalAdService, InterstitialRaisesShownThenDismissedAndClosed) {
   ASSERT_TRUE(f.ads.ShowInterstitial());
   EXPECT_FALSE(f.ads.IsRewardedVideoAvailable());
   for (int i = 0; i < 120; ++i) f.ads.Tick(kFrame);
-  EXPECT_EQ(f.events, (std::vector<std::string>{"interstitialShown", "impression:interstitial",
-                                                "interstitialDismissed", "interstitialClosed"}));
+  EXPECT_EQ(f.events, (std::vector<std::string>{"interstitialShown", "impression:interstitial", "interstitialDismissed",
+                                                "interstitialClosed"}));
   f.ads.SetInterstitialReady(false);
   EXPECT_FALSE(f.ads.ShowInterstitial());
 }

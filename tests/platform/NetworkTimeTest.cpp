@@ -17,8 +17,8 @@ using TimePoint = std::chrono::system_clock::time_point;
 
 TimePoint Utc(int y, unsigned mo, unsigned d, int h, int mi, int s) {
   using namespace std::chrono;
-  return time_point_cast<system_clock::duration>(
-      sys_days{year{y} / month{mo} / day{d}} + hours{h} + minutes{mi} + seconds{s});
+  return time_point_cast<system_clock::duration>(sys_days{year{y} / month{mo} / day{d}} + hours{h} + minutes{mi} +
+                                                 seconds{s});
 }
 
 // An HTTP server on the loopback interface, on a free port, for the length of a test.
@@ -32,9 +32,8 @@ class LoopbackServer {
     server_.Get("/lowercase", [](const httplib::Request&, httplib::Response& res) {
       res.set_header("date", "Tue, 14 Nov 2023 22:13:20 GMT");
     });
-    server_.Get("/nodate", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("no header", "text/plain");
-    });
+    server_.Get("/nodate",
+                [](const httplib::Request&, httplib::Response& res) { res.set_content("no header", "text/plain"); });
     server_.Get("/baddate", [](const httplib::Request&, httplib::Response& res) {
       res.set_header("Date", "yesterday around noon");
     });
@@ -42,9 +41,7 @@ class LoopbackServer {
       res.status = 503;
       res.set_header("Date", "Tue, 14 Nov 2023 22:13:20 GMT");
     });
-    server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect("/v2/time");
-    });
+    server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/v2/time"); });
     server_.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
       std::this_thread::sleep_for(1500ms);
       res.set_header("Date", "Tue, 14 Nov 2023 22:13:20 GMT");
@@ -57,9 +54,7 @@ class LoopbackServer {
     server_.stop();
     if (thread_.joinable()) thread_.join();
   }
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
   int Port() const { return port_; }
 
  private:
@@ -86,7 +81,7 @@ TEST(HttpDate, ParsesTheThreeHttpFormsAndRejectsTheRest) {
       {"Wednesday, 01-Jan-25 00:00:00 GMT", Utc(2025, 1, 1, 0, 0, 0)},
       {"Thu, 29 Feb 2023 12:00:00 GMT", std::nullopt},  // no such day
       {"Sun, 06 Nov 1994 24:00:00 GMT", std::nullopt},
-      {"Sun, 06 Nov 1994 08:49:37", std::nullopt},      // zone missing
+      {"Sun, 06 Nov 1994 08:49:37", std::nullopt},  // zone missing
       {"Sun, 06 Foo 1994 08:49:37 GMT", std::nullopt},
       {"Sun, 06 Nov 94 08:49:37 GMT", std::nullopt},
       {"Xyz, 06 Nov 1994 08:49:37 GMT", std::nullopt},
@@ -115,12 +110,9 @@ TEST(NetworkTimeClient, AnswersAndFailuresFromALoopbackServer) {
     int status;
   };
   const Case cases[] = {
-      {"/v2/time", NetworkTimeError::None, 200},
-      {"/lowercase", NetworkTimeError::None, 200},
-      {"/redirect", NetworkTimeError::None, 200},
-      {"/nodate", NetworkTimeError::MissingDate, 200},
-      {"/baddate", NetworkTimeError::MalformedDate, 200},
-      {"/error", NetworkTimeError::HttpStatus, 503},
+      {"/v2/time", NetworkTimeError::None, 200},          {"/lowercase", NetworkTimeError::None, 200},
+      {"/redirect", NetworkTimeError::None, 200},         {"/nodate", NetworkTimeError::MissingDate, 200},
+      {"/baddate", NetworkTimeError::MalformedDate, 200}, {"/error", NetworkTimeError::HttpStatus, 503},
       {"/missing", NetworkTimeError::HttpStatus, 404},
   };
   for (const auto& c : cases) {

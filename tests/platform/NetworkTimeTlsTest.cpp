@@ -44,7 +44,8 @@ struct TestCertificate {
     X509V3_CTX ctx;
     X509V3_set_ctx_nodb(&ctx);
     X509V3_set_ctx(&ctx, x, x, nullptr, nullptr, 0);
-    for (auto [nid, value] : {std::pair{NID_subject_alt_name, altName}, std::pair{NID_basic_constraints, std::string("critical,CA:TRUE")}}) {
+    for (auto [nid, value] : {std::pair{NID_subject_alt_name, altName},
+                              std::pair{NID_basic_constraints, std::string("critical,CA:TRUE")}}) {
       if (X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value.c_str())) {
         X509_add_ext(x, ext, -1);
         X509_EXTENSION_free(ext);
@@ -193,15 +194,24 @@ TEST(NetworkTimePolicy, VerifiesPeersAndKeepsPlainHttpOnLoopback) {
     const char* host;
     bool loopback;
   };
-  const Case hosts[] = {{"127.0.0.1", true},  {"127.1.2.3", true},       {"localhost", true},  {"LOCALHOST", true},
-                        {"::1", true},        {"[::1]", true},           {"128.0.0.1", false}, {"127.0.0", false},
-                        {"127.0.0.1.5", false}, {"127.0.0.256", false},  {"127.evil.com", false},
-                        {"localhost.evil.com", false}, {"", false}};
+  const Case hosts[] = {{"127.0.0.1", true},
+                        {"127.1.2.3", true},
+                        {"localhost", true},
+                        {"LOCALHOST", true},
+                        {"::1", true},
+                        {"[::1]", true},
+                        {"128.0.0.1", false},
+                        {"127.0.0", false},
+                        {"127.0.0.1.5", false},
+                        {"127.0.0.256", false},
+                        {"127.evil.com", false},
+                        {"localhost.evil.com", false},
+                        {"", false}};
   for (const Case& c : hosts) EXPECT_EQ(NetworkTimeClient::IsLoopbackHost(c.host), c.loopback) << c.host;
 
   // Plain http to any other host is refused before a connection is made.
-  for (const char* url : {"http://time.example.invalid/v2/time", "http://10.0.0.1:80/v2/time",
-                          "http://127.0.0.1.evil.com/v2/time"}) {
+  for (const char* url :
+       {"http://time.example.invalid/v2/time", "http://10.0.0.1:80/v2/time", "http://127.0.0.1.evil.com/v2/time"}) {
     NetworkTimeResult r = NetworkTimeClient(url, 200ms).Fetch();
     EXPECT_EQ(r.error, NetworkTimeError::InvalidUrl) << url << ": " << r.message;
   }

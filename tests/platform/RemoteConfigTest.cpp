@@ -103,22 +103,38 @@ TEST(RemoteConfig, NestedValuesAreSkippedWithWarning) {
 }
 
 TEST(RemoteValueParser, StrictParsing) {
-  struct IntCase { const char* text; std::optional<int> want; };
-  const IntCase ints[] = {{"0", 0},           {"+5", 5},       {"-12", -12},         {" 8\n", 8},
-                          {"2147483647", 2147483647},            {"2147483648", std::nullopt},
-                          {"1e3", std::nullopt}, {"0x10", std::nullopt}, {"", std::nullopt},
-                          {"4 4", std::nullopt}, {"--1", std::nullopt}};
+  struct IntCase {
+    const char* text;
+    std::optional<int> want;
+  };
+  const IntCase ints[] = {{"0", 0},
+                          {"+5", 5},
+                          {"-12", -12},
+                          {" 8\n", 8},
+                          {"2147483647", 2147483647},
+                          {"2147483648", std::nullopt},
+                          {"1e3", std::nullopt},
+                          {"0x10", std::nullopt},
+                          {"", std::nullopt},
+                          {"4 4", std::nullopt},
+                          {"--1", std::nullopt}};
   for (const auto& c : ints) EXPECT_EQ(RemoteValueParser::ParseInt(c.text), c.want) << c.text;
 
-  struct FloatCase { const char* text; std::optional<float> want; };
-  const FloatCase floats[] = {{"0.5", 0.5f},          {"-2", -2.0f},          {"1e2", 100.0f},
-                              {".25", 0.25f},         {"1,5", std::nullopt},  {"nan", std::nullopt},
-                              {"inf", std::nullopt},  {"1e99", std::nullopt}, {"0.5f", std::nullopt},
+  struct FloatCase {
+    const char* text;
+    std::optional<float> want;
+  };
+  const FloatCase floats[] = {{"0.5", 0.5f},         {"-2", -2.0f},          {"1e2", 100.0f},
+                              {".25", 0.25f},        {"1,5", std::nullopt},  {"nan", std::nullopt},
+                              {"inf", std::nullopt}, {"1e99", std::nullopt}, {"0.5f", std::nullopt},
                               {"", std::nullopt}};
   for (const auto& c : floats) EXPECT_EQ(RemoteValueParser::ParseFloat(c.text), c.want) << c.text;
 
-  struct BoolCase { const char* text; std::optional<bool> want; };
-  const BoolCase bools[] = {{"true", true},  {"FALSE", false},      {"1", true},
-                            {"0", false},    {"yes", std::nullopt}, {"", std::nullopt}};
+  struct BoolCase {
+    const char* text;
+    std::optional<bool> want;
+  };
+  const BoolCase bools[] = {{"true", true}, {"FALSE", false},      {"1", true},
+                            {"0", false},   {"yes", std::nullopt}, {"", std::nullopt}};
   for (const auto& c : bools) EXPECT_EQ(RemoteValueParser::ParseBool(c.text), c.want) << c.text;
 }

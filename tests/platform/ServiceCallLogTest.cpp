@@ -41,7 +41,7 @@ TEST(ServiceCallLog, CallsAreWrittenAndDrainedInOrder) {
   auto drained = log->Drain();
   ASSERT_EQ(drained.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(drained[i].dump(), expected[i]);
-  EXPECT_TRUE(log->Drain().empty());  // a drain empties memory ...
+  EXPECT_TRUE(log->Drain().empty());          // a drain empties memory ...
   EXPECT_EQ(TempDir::Lines(file), expected);  // ... the file keeps every line
 
   analytics.LevelFailed(5);
@@ -100,6 +100,7 @@ TEST(AppAnalytics, EventsOnlyWhileCollecting) {
   app.LogEvent("ad_impression", AnalyticsParams().Set("ad_platform", "p").Set("value", 0.0125));
   auto drained = log->Drain();
   ASSERT_EQ(drained.size(), 1u);
-  EXPECT_EQ(drained[0].dump(),
-            R"({"service":"appanalytics","call":"Event","name":"ad_impression","params":{"ad_platform":"p","value":0.0125}})");
+  EXPECT_EQ(
+      drained[0].dump(),
+      R"({"service":"appanalytics","call":"Event","name":"ad_impression","params":{"ad_platform":"p","value":0.0125}})");
 }

@@ -59,9 +59,9 @@ struct ScriptRun {
 ScriptRun RunScript(const fs::path& data, const std::string& script, const std::string& timeUrl) {
   const fs::path file = data.string() + ".script", errFile = data.string() + ".stderr";
   std::ofstream(file) << script;
-  const std::string cmd = std::string(CHAINTUG_BINARY_DIR) + "/app/chaintug/chaintug --headless --data '" + data.string() +
-                          "' --seed 3 --time-url '" + timeUrl + "' --script '" + file.string() + "' 2>'" +
-                          errFile.string() + "'";
+  const std::string cmd = std::string(CHAINTUG_BINARY_DIR) + "/app/chaintug/chaintug --headless --data '" +
+                          data.string() + "' --seed 3 --time-url '" + timeUrl + "' --script '" + file.string() +
+                          "' 2>'" + errFile.string() + "'";
   ScriptRun r;
   FILE* p = popen(cmd.c_str(), "r");
   std::string all;
@@ -97,10 +97,10 @@ TEST(DailyRewardScenario, AClaimPaysOnceAndASecondOneWithinTheWaitPaysNothing) {
   const fs::path data = fs::path(::testing::TempDir()) / "scenario_daily_claim";
   fs::remove_all(data);
   ScriptRun first = RunScript(data,
-                        std::string(kLaunch) +
-                            "wait 1\nstate\nclick _dailyRewardButton\nwait 1.5\nclick _openChestButton\n"
-                            "wait 6\nstate\nevents\nprefs\n",
-                        server.Url());
+                              std::string(kLaunch) +
+                                  "wait 1\nstate\nclick _dailyRewardButton\nwait 1.5\nclick _openChestButton\n"
+                                  "wait 6\nstate\nevents\nprefs\n",
+                              server.Url());
   ASSERT_EQ(first.status, 0) << first.err;
   ASSERT_GE(first.answers.size(), 4u);
   const json before = first.answers[0]["state"];
@@ -146,9 +146,8 @@ TEST(DailyRewardScenario, WithoutATimeServerTheBoxStaysShutAndTheGameRunsOn) {
   }
   const fs::path data = fs::path(::testing::TempDir()) / "scenario_daily_offline";
   fs::remove_all(data);
-  ScriptRun r = RunScript(data,
-                    std::string(kLaunch) + "wait 1\nstate\nclick _startGameButton\nwait 6\nstate\nprefs\n",
-                    "http://127.0.0.1:" + std::to_string(closedPort) + "/v2/time");
+  ScriptRun r = RunScript(data, std::string(kLaunch) + "wait 1\nstate\nclick _startGameButton\nwait 6\nstate\nprefs\n",
+                          "http://127.0.0.1:" + std::to_string(closedPort) + "/v2/time");
   ASSERT_EQ(r.status, 0) << r.err;
   const json menu = r.answers[0]["state"];
   EXPECT_EQ(menu["daily"]["networkTime"], "failed");

@@ -46,7 +46,8 @@ bool Compare(const json& got, const std::string& op, const json& want) {
   if (op == "==") return got == want;
   if (op == "!=") return got != want;
   if (op == "contains") {
-    if (got.is_string() && want.is_string()) return got.get<std::string>().find(want.get<std::string>()) != std::string::npos;
+    if (got.is_string() && want.is_string())
+      return got.get<std::string>().find(want.get<std::string>()) != std::string::npos;
     if (got.is_array()) return std::find(got.begin(), got.end(), want) != got.end();
     return false;
   }
@@ -142,8 +143,8 @@ TEST_P(Scenario, Runs) {
       ASSERT_FALSE(got.is_null()) << ctx << ": no query answer to check";
       json::json_pointer jp(ptr);
       ASSERT_TRUE(got.contains(jp)) << ctx << ": " << ptr << " missing in " << got.dump();
-      EXPECT_TRUE(Compare(got[jp], op, want)) << ctx << ": " << ptr << " is " << got[jp].dump() << ", wanted " << op
-                                              << " " << want.dump();
+      EXPECT_TRUE(Compare(got[jp], op, want))
+          << ctx << ": " << ptr << " is " << got[jp].dump() << ", wanted " << op << " " << want.dump();
     } else if (l.rfind("# expect-event ", 0) == 0) {
       EXPECT_TRUE(HasEvent(latest(), l.substr(15))) << ctx << ": no event " << l.substr(15);
     } else if (l.rfind("# expect-no-event ", 0) == 0) {

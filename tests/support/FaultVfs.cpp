@@ -124,9 +124,9 @@ int ShmUnmap(sqlite3_file* f, int del) { return Real(f)->pMethods->xShmUnmap(Rea
 int Fetch(sqlite3_file* f, sqlite3_int64 off, int n, void** p) { return Real(f)->pMethods->xFetch(Real(f), off, n, p); }
 int Unfetch(sqlite3_file* f, sqlite3_int64 off, void* p) { return Real(f)->pMethods->xUnfetch(Real(f), off, p); }
 
-const sqlite3_io_methods kMethods = {3,        Close,      Read,       Write,     Truncate,        Sync,
-                                     FileSize, Lock,       Unlock,     CheckLock, Control,         SectorSize,
-                                     Characteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap, Fetch, Unfetch};
+const sqlite3_io_methods kMethods = {
+    3,          Close,           Read,   Write,   Truncate,   Sync,     FileSize, Lock,   Unlock, CheckLock, Control,
+    SectorSize, Characteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap, Fetch,    Unfetch};
 
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
   State& s = S();
@@ -170,7 +170,9 @@ int Delete(sqlite3_vfs*, const char* name, int syncDir) {
   if (s.dead || s.readOnly) return SQLITE_IOERR_DELETE;
   return s.base->xDelete(s.base, name, syncDir);
 }
-int Access(sqlite3_vfs*, const char* name, int flags, int* out) { return S().base->xAccess(S().base, name, flags, out); }
+int Access(sqlite3_vfs*, const char* name, int flags, int* out) {
+  return S().base->xAccess(S().base, name, flags, out);
+}
 int FullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
   return S().base->xFullPathname(S().base, name, n, out);
 }
@@ -255,11 +257,16 @@ bool FaultVfs::Dead() { return S().dead; }
 
 const char* FaultVfs::Name(Kind kind) {
   switch (kind) {
-    case Kind::Open: return "open";
-    case Kind::Write: return "write";
-    case Kind::Sync: return "sync";
-    case Kind::Full: return "full";
-    case Kind::Cut: return "cut";
+    case Kind::Open:
+      return "open";
+    case Kind::Write:
+      return "write";
+    case Kind::Sync:
+      return "sync";
+    case Kind::Full:
+      return "full";
+    case Kind::Cut:
+      return "cut";
   }
   return "?";
 }

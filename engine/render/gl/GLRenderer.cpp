@@ -96,7 +96,8 @@ bool GLRenderer::WritePng(const std::string& path, int w, int h, const std::vect
   if (rgba.size() < static_cast<size_t>(w) * h * 4) return false;
   std::vector<uint8_t> top(rgba.size());
   size_t row = static_cast<size_t>(w) * 4;
-  for (int y = 0; y < h; ++y) std::memcpy(&top[static_cast<size_t>(y) * row], &rgba[static_cast<size_t>(h - 1 - y) * row], row);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&top[static_cast<size_t>(y) * row], &rgba[static_cast<size_t>(h - 1 - y) * row], row);
   return stbi_write_png(path.c_str(), w, h, 4, top.data(), static_cast<int>(row)) != 0;
 }
 

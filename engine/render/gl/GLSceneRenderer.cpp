@@ -85,7 +85,8 @@ GLSceneRenderer::~GLSceneRenderer() {
 
 bool GLSceneRenderer::Init(const SceneRenderOptions& o) {
   opt_ = o;
-  if (!depth_.Build("depth", kDepthVS, kDepthFS) || !depthMerged_.Build("depth", kDepthMergedVS, kDepthFS) || !sky_.Build("sky", kSkyVS, SkyFragmentSource(true).c_str()) ||
+  if (!depth_.Build("depth", kDepthVS, kDepthFS) || !depthMerged_.Build("depth", kDepthMergedVS, kDepthFS) ||
+      !sky_.Build("sky", kSkyVS, SkyFragmentSource(true).c_str()) ||
       !skyPlain_.Build("sky", kSkyVS, SkyFragmentSource(false).c_str()) || !fx_.Build("fx", kFxVS, kFxFS))
     return false;
   // The everyday programs up front, so a broken one shows at start and the first frame does not stall.
@@ -132,7 +133,8 @@ bool GLSceneRenderer::Init(const SceneRenderOptions& o) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)), idx.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)), idx.data(),
+                 GL_STATIC_DRAW);
     glBindVertexArray(0);
   }
   glGenVertexArrays(1, &mergedVao_);
@@ -198,7 +200,8 @@ GLSceneRenderer::GpuMesh* GLSceneRenderer::Upload(const std::shared_ptr<Mesh>& m
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 40, reinterpret_cast<const void*>(24));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->indices.size() * 4), m->indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->indices.size() * 4), m->indices.data(),
+               GL_STATIC_DRAW);
   g.indexCount = static_cast<int>(m->indices.size());
   glBindVertexArray(0);
   return &g;
@@ -210,8 +213,9 @@ void GLSceneRenderer::BindInstances(GpuMesh& g, size_t first) {
   for (int i = 0; i < 5; ++i) {
     GLuint loc = static_cast<GLuint>(3 + i);
     glEnableVertexAttribArray(loc);
-    glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, kInstFloats * sizeof(float),
-                          reinterpret_cast<const void*>((first * kInstFloats + static_cast<size_t>(i) * 4) * sizeof(float)));
+    glVertexAttribPointer(
+        loc, 4, GL_FLOAT, GL_FALSE, kInstFloats * sizeof(float),
+        reinterpret_cast<const void*>((first * kInstFloats + static_cast<size_t>(i) * 4) * sizeof(float)));
     glVertexAttribDivisor(loc, 1);
   }
 }
@@ -223,7 +227,8 @@ void PickLod(const std::shared_ptr<Mesh>& full, float px, const std::shared_ptr<
              const std::shared_ptr<Mesh>*& shadow) {
   const auto& lods = full->lods;
   size_t level = 0;
-  while (level < lods.size() && lods[level].mesh && !lods[level].mesh->indices.empty() && px <= lods[level].maxScreenPixels)
+  while (level < lods.size() && lods[level].mesh && !lods[level].mesh->indices.empty() &&
+         px <= lods[level].maxScreenPixels)
     ++level;
   main = level == 0 ? &full : &lods[level - 1].mesh;
   size_t sl = std::min(level + 1, lods.size());
@@ -269,7 +274,8 @@ void GLSceneRenderer::AppendMerged(const Item& it, bool toMain) {
     for (uint32_t k : m.indices) shadowIdx_.push_back(base + k);
 }
 
-void GLSceneRenderer::CollectBatches(const Camera& cam, int screenH, const Matrix4x4& viewProj, const Matrix4x4* lightVP) {
+void GLSceneRenderer::CollectBatches(const Camera& cam, int screenH, const Matrix4x4& viewProj,
+                                     const Matrix4x4* lightVP) {
   batches_.clear();
   instData_.clear();
   items_.clear();
@@ -328,9 +334,11 @@ void GLSceneRenderer::CollectBatches(const Camera& cam, int screenH, const Matri
         Color::white());
   }
   for (InstancedRenderer* ir : RendererRegistry<InstancedRenderer>::All()) {
-    if (!ir->isActiveAndEnabled() || !ir->mesh || !ir->material || ir->count() == 0 || ir->mesh->indices.empty()) continue;
+    if (!ir->isActiveAndEnabled() || !ir->mesh || !ir->material || ir->count() == 0 || ir->mesh->indices.empty())
+      continue;
     const Transform* t = ir->gameObject()->transform();
-    Matrix4x4 parent = ir->worldSpace ? Matrix4x4::Identity() : Matrix4x4::TRS(t->position(), t->rotation(), t->lossyScale());
+    Matrix4x4 parent =
+        ir->worldSpace ? Matrix4x4::Identity() : Matrix4x4::TRS(t->position(), t->rotation(), t->lossyScale());
     const auto& mats = ir->matrices();
     const auto& tints = ir->tints();
     for (size_t i = 0; i < mats.size(); ++i)
@@ -440,18 +448,20 @@ void GLSceneRenderer::CollectBatches(const Camera& cam, int screenH, const Matri
   // Opaque batches by their nearest object; transparent ones stay after them.
   auto firstTransparent = std::find_if(batches_.begin(), batches_.end(),
                                        [](const Batch& b) { return b.drawMain && b.material->transparent; });
-  std::stable_sort(batches_.begin(), firstTransparent, [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+  std::stable_sort(batches_.begin(), firstTransparent,
+                   [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
   if (!instData_.empty()) {
     glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instData_.size() * sizeof(float)), instData_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instData_.size() * sizeof(float)), instData_.data(),
+                 GL_STREAM_DRAW);
   }
   if (!mergedIdx_.empty()) {
     glBindVertexArray(mergedVao_);
     glBindBuffer(GL_ARRAY_BUFFER, mergedVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergedVerts_.size() * sizeof(float)), mergedVerts_.data(),
                  GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergedIdx_.size() * sizeof(uint32_t)), mergedIdx_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergedIdx_.size() * sizeof(uint32_t)),
+                 mergedIdx_.data(), GL_STREAM_DRAW);
     glBindVertexArray(0);
   }
 }
@@ -520,7 +530,8 @@ void GLSceneRenderer::DrawBatches(Pass pass, const Matrix4x4& viewProj, const Ma
     glUniform3f(p.uCamPos, cp.x, cp.y, cp.z);
     glUniform1f(p.uShadowStrength, light ? light->shadowStrength : 0.f);
     glUniform1f(p.uShadowTexel, 0.75f / static_cast<float>(opt_.shadowMapSize));
-    glUniform3f(p.uFogParams, RenderSettings::fogDensity, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
+    glUniform3f(p.uFogParams, RenderSettings::fogDensity, RenderSettings::fogStartDistance,
+                RenderSettings::fogEndDistance);
     const Color& f = RenderSettings::fogColor;
     glUniform3f(p.uFogColor, f.r, f.g, f.b);
   };
@@ -655,7 +666,8 @@ void GLSceneRenderer::DrawLinesAndParticles(const Camera& cam, const Matrix4x4& 
   for (ParticleSystem* ps : RendererRegistry<ParticleSystem>::All()) {
     if (!ps->isActiveAndEnabled() || ps->particleCount() == 0) continue;
     auto& dst = ps->additive ? add : alpha;
-    float look = ps->look == ParticleSystem::Look::SoftCircle ? 0.f : (ps->look == ParticleSystem::Look::Square ? 1.f : 2.f);
+    float look =
+        ps->look == ParticleSystem::Look::SoftCircle ? 0.f : (ps->look == ParticleSystem::Look::Square ? 1.f : 2.f);
     for (const Particle& p : ps->particles()) {
       Vector3 c = ps->WorldPosition(p);
       float a = p.rotation * 0.0174533f, cs = std::cos(a), sn = std::sin(a);

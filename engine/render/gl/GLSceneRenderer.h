@@ -56,8 +56,8 @@ class GLSceneRenderer {
     bool castShadows = true;
     bool drawMain = true;
     bool merged = false;
-    float nearest = 0;            // distance of the closest instance, for front-to-back order
-    size_t first = 0, count = 0;  // instances: in instance floats / 20; merged: objects drawn
+    float nearest = 0;                      // distance of the closest instance, for front-to-back order
+    size_t first = 0, count = 0;            // instances: in instance floats / 20; merged: objects drawn
     size_t firstIndex = 0, indexCount = 0;  // merged: range in the merged index buffer
   };
   // One object or instance to draw this frame.

@@ -153,9 +153,7 @@ std::string LayoutKey(const Text& t, const Rect& r) {
   return k + buf;
 }
 
-bool SyntheticBold(const LaidGlyph& g) {
-  return g.bold && g.font && g.font->path().find("Bold") == std::string::npos;
-}
+bool SyntheticBold(const LaidGlyph& g) { return g.bold && g.font && g.font->path().find("Bold") == std::string::npos; }
 }  // namespace
 
 GLUIRenderer::~GLUIRenderer() {
@@ -168,8 +166,8 @@ GLUIRenderer::~GLUIRenderer() {
 
 bool GLUIRenderer::Init() {
   for (int v = 0; v < kVariants; ++v) {
-    std::string fs = "#version 300 es\n#define KIND " + std::to_string(v / 2) + "\n#define FILL " + std::to_string(v % 2) + "\n" +
-                     kFSBody;
+    std::string fs = "#version 300 es\n#define KIND " + std::to_string(v / 2) + "\n#define FILL " +
+                     std::to_string(v % 2) + "\n" + kFSBody;
     if (!shaders_[v].Build("ui", kVS, fs.c_str())) return false;
     uMVP_[v] = shaders_[v].Uniform("uMVP");
     shaders_[v].Use();
@@ -208,11 +206,13 @@ void GLUIRenderer::RegisterSprite(const std::string& name, int w, int h, const u
   // Premultiply so filtering keeps edges clean.
   std::vector<uint8_t> pm(rgba, rgba + static_cast<size_t>(w) * h * 4);
   for (size_t i = 0; i < pm.size(); i += 4)
-    for (int k = 0; k < 3; ++k) pm[i + static_cast<size_t>(k)] = static_cast<uint8_t>(pm[i + static_cast<size_t>(k)] * pm[i + 3] / 255);
+    for (int k = 0; k < 3; ++k)
+      pm[i + static_cast<size_t>(k)] = static_cast<uint8_t>(pm[i + static_cast<size_t>(k)] * pm[i + 3] / 255);
   // Rows arrive top first; GL wants the bottom row first.
   std::vector<uint8_t> flipped(pm.size());
   for (int y = 0; y < h; ++y)
-    std::memcpy(&flipped[static_cast<size_t>(y) * w * 4], &pm[static_cast<size_t>(h - 1 - y) * w * 4], static_cast<size_t>(w) * 4);
+    std::memcpy(&flipped[static_cast<size_t>(y) * w * 4], &pm[static_cast<size_t>(h - 1 - y) * w * 4],
+                static_cast<size_t>(w) * 4);
   glBindTexture(GL_TEXTURE_2D, t);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
@@ -293,8 +293,9 @@ void GLUIRenderer::Quad(const Vector3 c[4], const Vector2 l[4], const float uv[4
   if (runs_.empty() || runs_.back().variant != variant) runs_.push_back({variant, verts_.size() / 4});
   const float us[4] = {uv[0], uv[2], uv[2], uv[0]}, vs[4] = {uv[1], uv[1], uv[3], uv[3]};
   for (int i = 0; i < 4; ++i) {
-    verts_.push_back({c[i].x, c[i].y, c[i].z, l[i].x, l[i].y, us[i], vs[i], s.color.r, s.color.g, s.color.b, s.color.a,
-                      s.kind, s.hw, s.hh, s.rad, s.fill[0], s.fill[1], s.fill[2], s.fill[3], s.extra[0], s.extra[1],
+    verts_.push_back({c[i].x,     c[i].y,     c[i].z,     l[i].x,     l[i].y,     us[i],      vs[i],
+                      s.color.r,  s.color.g,  s.color.b,  s.color.a,  s.kind,     s.hw,       s.hh,
+                      s.rad,      s.fill[0],  s.fill[1],  s.fill[2],  s.fill[3],  s.extra[0], s.extra[1],
                       s.extra[2], s.extra[3], s.color2.r, s.color2.g, s.color2.b, s.color2.a});
   }
 }
@@ -445,7 +446,8 @@ void GLUIRenderer::DrawCanvases() {
       if (!rt) continue;
       Affine2D m = rt->localToScreen();
       // A pressed control shrinks a little around its centre (looks only).
-      if (auto* sel = g->gameObject()->GetComponentInParent<Selectable>(); sel && sel->isPressed() && sel->IsInteractable()) {
+      if (auto* sel = g->gameObject()->GetComponentInParent<Selectable>();
+          sel && sel->isPressed() && sel->IsInteractable()) {
         if (auto* srt = sel->gameObject()->GetComponent<RectTransform>()) {
           Vector2 c = srt->screenCenter();
           float k = sel->pressedScale;
@@ -484,9 +486,8 @@ void GLUIRenderer::Label(const std::string& text, const Rect& sr, float size, Co
   Rect local(-sr.width * 0.5f, -sr.height * 0.5f, sr.width, sr.height);
   TextLayoutResult lay = TextLayout::Layout(t, local);
   Affine2D m = Affine2D::Translate(sr.center());
-  EmitGlyphs(t, lay, 1.f, Color::white(), [&](const Rect& q, const float uv[4], const QuadStyle& st) {
-    QuadAffine(m, q, q.center(), uv, st, 0);
-  });
+  EmitGlyphs(t, lay, 1.f, Color::white(),
+             [&](const Rect& q, const float uv[4], const QuadStyle& st) { QuadAffine(m, q, q.center(), uv, st, 0); });
 }
 
 void GLUIRenderer::DrawTextMeshes(const Camera& cam) {

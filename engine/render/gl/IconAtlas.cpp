@@ -50,12 +50,30 @@ Color C(int r, int g, int b, int a = 255) { return Color::FromRGBA8(r, g, b, a);
 std::vector<Layer> LayersFor(IconId id) {
   switch (id) {
     case IconId::Coin:
-      return {{[](Vector2 p) { return Circle(p, {0, -0.05f}, 0.92f); }, C(196, 120, 20)},
-              {[](Vector2 p) { return Circle(p, {0, 0.02f}, 0.9f); }, C(255, 196, 45)},
-              {[](Vector2 p) { return Circle(p, {0, 0.02f}, 0.68f); }, C(236, 160, 30)},
-              {[](Vector2 p) { return Circle(p, {0, 0.02f}, 0.6f); }, C(255, 210, 70)},
-              {[](Vector2 p) { return Box(p, {0, 0.02f}, {0.13f, 0.38f}, 0.1f); }, C(230, 150, 25)},
-              {[](Vector2 p) { return Circle(p, {-0.35f, 0.42f}, 0.14f); }, C(255, 246, 200)}};
+      return {{[](Vector2 p) {
+                 return Circle(p, {0, -0.05f}, 0.92f);
+               },
+               C(196, 120, 20)},
+              {[](Vector2 p) {
+                 return Circle(p, {0, 0.02f}, 0.9f);
+               },
+               C(255, 196, 45)},
+              {[](Vector2 p) {
+                 return Circle(p, {0, 0.02f}, 0.68f);
+               },
+               C(236, 160, 30)},
+              {[](Vector2 p) {
+                 return Circle(p, {0, 0.02f}, 0.6f);
+               },
+               C(255, 210, 70)},
+              {[](Vector2 p) {
+                 return Box(p, {0, 0.02f}, {0.13f, 0.38f}, 0.1f);
+               },
+               C(230, 150, 25)},
+              {[](Vector2 p) {
+                 return Circle(p, {-0.35f, 0.42f}, 0.14f);
+               },
+               C(255, 246, 200)}};
     case IconId::Key:
       return {{[](Vector2 p) {
                  return (Circle(p, {-0.45f, 0.2f}, 0.42f) && !Circle(p, {-0.45f, 0.2f}, 0.17f)) ||
@@ -69,27 +87,68 @@ std::vector<Layer> LayersFor(IconId id) {
                },
                C(255, 205, 60)}};
     case IconId::Video:
-      return {{[](Vector2 p) { return Box(p, {0, -0.04f}, {0.88f, 0.66f}, 0.22f); }, C(120, 50, 200)},
-              {[](Vector2 p) { return Box(p, {0, 0.02f}, {0.86f, 0.64f}, 0.22f); }, C(255, 255, 255)},
-              {[](Vector2 p) { return Poly(p, {{-0.25f, 0.4f}, {-0.25f, -0.36f}, {0.45f, 0.02f}}); }, C(140, 70, 230)}};
+      return {{[](Vector2 p) {
+                 return Box(p, {0, -0.04f}, {0.88f, 0.66f}, 0.22f);
+               },
+               C(120, 50, 200)},
+              {[](Vector2 p) {
+                 return Box(p, {0, 0.02f}, {0.86f, 0.64f}, 0.22f);
+               },
+               C(255, 255, 255)},
+              {[](Vector2 p) {
+                 return Poly(p, {{-0.25f, 0.4f}, {-0.25f, -0.36f}, {0.45f, 0.02f}});
+               },
+               C(140, 70, 230)}};
     case IconId::Lock:
-      return {{[](Vector2 p) { return Circle(p, {0, 0.3f}, 0.52f) && !Circle(p, {0, 0.3f}, 0.32f) && p.y > 0.0f; }, C(170, 175, 185)},
-              {[](Vector2 p) { return Box(p, {-0.42f, 0.1f}, {0.1f, 0.22f}) || Box(p, {0.42f, 0.1f}, {0.1f, 0.22f}); }, C(170, 175, 185)},
-              {[](Vector2 p) { return Box(p, {0, -0.35f}, {0.72f, 0.55f}, 0.16f); }, C(210, 140, 25)},
-              {[](Vector2 p) { return Box(p, {0, -0.31f}, {0.68f, 0.5f}, 0.14f); }, C(255, 195, 50)},
-              {[](Vector2 p) { return Circle(p, {0, -0.22f}, 0.14f) || Box(p, {0, -0.45f}, {0.06f, 0.18f}); }, C(120, 70, 20)}};
+      return {{[](Vector2 p) {
+                 return Circle(p, {0, 0.3f}, 0.52f) && !Circle(p, {0, 0.3f}, 0.32f) && p.y > 0.0f;
+               },
+               C(170, 175, 185)},
+              {[](Vector2 p) {
+                 return Box(p, {-0.42f, 0.1f}, {0.1f, 0.22f}) || Box(p, {0.42f, 0.1f}, {0.1f, 0.22f});
+               },
+               C(170, 175, 185)},
+              {[](Vector2 p) {
+                 return Box(p, {0, -0.35f}, {0.72f, 0.55f}, 0.16f);
+               },
+               C(210, 140, 25)},
+              {[](Vector2 p) {
+                 return Box(p, {0, -0.31f}, {0.68f, 0.5f}, 0.14f);
+               },
+               C(255, 195, 50)},
+              {[](Vector2 p) {
+                 return Circle(p, {0, -0.22f}, 0.14f) || Box(p, {0, -0.45f}, {0.06f, 0.18f});
+               },
+               C(120, 70, 20)}};
     case IconId::Star:
-      return {{[](Vector2 p) { return Poly(p, Star(0.98f, 0.45f, {0, -0.04f})); }, C(220, 130, 10)},
-              {[](Vector2 p) { return Poly(p, Star(0.86f, 0.39f, {0, 0.0f})); }, C(255, 214, 50)},
-              {[](Vector2 p) { return Circle(p, {-0.2f, 0.25f}, 0.1f); }, C(255, 250, 210)}};
+      return {{[](Vector2 p) {
+                 return Poly(p, Star(0.98f, 0.45f, {0, -0.04f}));
+               },
+               C(220, 130, 10)},
+              {[](Vector2 p) {
+                 return Poly(p, Star(0.86f, 0.39f, {0, 0.0f}));
+               },
+               C(255, 214, 50)},
+              {[](Vector2 p) {
+                 return Circle(p, {-0.2f, 0.25f}, 0.1f);
+               },
+               C(255, 250, 210)}};
     case IconId::Arrow:
-      return {{[](Vector2 p) { return Box(p, {-0.25f, 0}, {0.5f, 0.2f}, 0.08f) || Poly(p, {{0.1f, 0.62f}, {0.9f, 0}, {0.1f, -0.62f}}); },
+      return {{[](Vector2 p) {
+                 return Box(p, {-0.25f, 0}, {0.5f, 0.2f}, 0.08f) || Poly(p, {{0.1f, 0.62f}, {0.9f, 0}, {0.1f, -0.62f}});
+               },
                C(255, 255, 255)}};
     case IconId::Check:
-      return {{[](Vector2 p) { return Segment(p, {-0.6f, 0.0f}, {-0.15f, -0.45f}, 0.17f) || Segment(p, {-0.15f, -0.45f}, {0.65f, 0.5f}, 0.17f); },
+      return {{[](Vector2 p) {
+                 return Segment(p, {-0.6f, 0.0f}, {-0.15f, -0.45f}, 0.17f) ||
+                        Segment(p, {-0.15f, -0.45f}, {0.65f, 0.5f}, 0.17f);
+               },
                C(60, 200, 90)}};
     case IconId::Cross:
-      return {{[](Vector2 p) { return Segment(p, {-0.55f, -0.55f}, {0.55f, 0.55f}, 0.17f) || Segment(p, {-0.55f, 0.55f}, {0.55f, -0.55f}, 0.17f); },
+      return {{[](Vector2 p) {
+                 return Segment(p, {-0.55f, -0.55f}, {0.55f, 0.55f}, 0.17f) ||
+                        Segment(p, {-0.55f, 0.55f}, {0.55f, -0.55f}, 0.17f);
+               },
                C(235, 70, 70)}};
     case IconId::Heart:
       return {{[](Vector2 p) {
@@ -97,19 +156,46 @@ std::vector<Layer> LayersFor(IconId id) {
                         Poly(p, {{-0.78f, 0.12f}, {0.78f, 0.12f}, {0, -0.8f}});
                },
                C(240, 60, 90)},
-              {[](Vector2 p) { return Circle(p, {-0.42f, 0.38f}, 0.12f); }, C(255, 190, 200)}};
+              {[](Vector2 p) {
+                 return Circle(p, {-0.42f, 0.38f}, 0.12f);
+               },
+               C(255, 190, 200)}};
     case IconId::Gift:
-      return {{[](Vector2 p) { return Box(p, {0, -0.3f}, {0.72f, 0.55f}, 0.08f); }, C(230, 60, 80)},
-              {[](Vector2 p) { return Box(p, {0, 0.3f}, {0.82f, 0.16f}, 0.06f); }, C(250, 85, 100)},
-              {[](Vector2 p) { return Box(p, {0, -0.15f}, {0.12f, 0.72f}); }, C(255, 210, 60)},
-              {[](Vector2 p) { return Circle(p, {-0.25f, 0.62f}, 0.2f) || Circle(p, {0.25f, 0.62f}, 0.2f); }, C(255, 210, 60)}};
+      return {{[](Vector2 p) {
+                 return Box(p, {0, -0.3f}, {0.72f, 0.55f}, 0.08f);
+               },
+               C(230, 60, 80)},
+              {[](Vector2 p) {
+                 return Box(p, {0, 0.3f}, {0.82f, 0.16f}, 0.06f);
+               },
+               C(250, 85, 100)},
+              {[](Vector2 p) {
+                 return Box(p, {0, -0.15f}, {0.12f, 0.72f});
+               },
+               C(255, 210, 60)},
+              {[](Vector2 p) {
+                 return Circle(p, {-0.25f, 0.62f}, 0.2f) || Circle(p, {0.25f, 0.62f}, 0.2f);
+               },
+               C(255, 210, 60)}};
     case IconId::Play:
       return {{[](Vector2 p) { return Poly(p, {{-0.5f, 0.7f}, {-0.5f, -0.7f}, {0.7f, 0}}); }, C(255, 255, 255)}};
     case IconId::Chest:
-      return {{[](Vector2 p) { return Box(p, {0, -0.25f}, {0.85f, 0.5f}, 0.1f) || Box(p, {0, 0.3f}, {0.85f, 0.3f}, 0.28f); }, C(120, 65, 30)},
-              {[](Vector2 p) { return Box(p, {0, -0.25f}, {0.78f, 0.44f}, 0.08f) || Box(p, {0, 0.3f}, {0.78f, 0.24f}, 0.22f); }, C(175, 100, 45)},
-              {[](Vector2 p) { return Box(p, {0, 0.05f}, {0.85f, 0.07f}); }, C(255, 200, 60)},
-              {[](Vector2 p) { return Box(p, {0, -0.02f}, {0.14f, 0.2f}, 0.05f); }, C(255, 215, 80)}};
+      return {{[](Vector2 p) {
+                 return Box(p, {0, -0.25f}, {0.85f, 0.5f}, 0.1f) || Box(p, {0, 0.3f}, {0.85f, 0.3f}, 0.28f);
+               },
+               C(120, 65, 30)},
+              {[](Vector2 p) {
+                 return Box(p, {0, -0.25f}, {0.78f, 0.44f}, 0.08f) || Box(p, {0, 0.3f}, {0.78f, 0.24f}, 0.22f);
+               },
+               C(175, 100, 45)},
+              {[](Vector2 p) {
+                 return Box(p, {0, 0.05f}, {0.85f, 0.07f});
+               },
+               C(255, 200, 60)},
+              {[](Vector2 p) {
+                 return Box(p, {0, -0.02f}, {0.14f, 0.2f}, 0.05f);
+               },
+               C(255, 215, 80)}};
     case IconId::Chain: {
       // Links along the diagonal: the middle one seen edge-on (a bar), the outer two as rounded rings.
       auto ring = [](Vector2 p, Vector2 c, float r, float rIn) {
@@ -117,12 +203,19 @@ std::vector<Layer> LayersFor(IconId id) {
         return Box(q, {0, 0}, {r, r * 0.62f}, r * 0.6f) && !Box(q, {0, 0}, {rIn, rIn * 0.4f}, rIn * 0.4f);
       };
       auto links = [ring](Vector2 p, float grow) {
-        return ring(p, {-0.5f, -0.5f}, 0.46f + grow, 0.24f - grow) || ring(p, {0.5f, 0.5f}, 0.46f + grow, 0.24f - grow) ||
+        return ring(p, {-0.5f, -0.5f}, 0.46f + grow, 0.24f - grow) ||
+               ring(p, {0.5f, 0.5f}, 0.46f + grow, 0.24f - grow) ||
                Segment(p, {-0.22f, -0.22f}, {0.22f, 0.22f}, 0.13f + grow);
       };
-      return {{[links](Vector2 p) { return links(p + Vector2{0.f, 0.05f}, 0.04f); }, C(90, 100, 115)},
+      return {{[links](Vector2 p) {
+                 return links(p + Vector2{0.f, 0.05f}, 0.04f);
+               },
+               C(90, 100, 115)},
               {[links](Vector2 p) { return links(p, 0.f); }, C(215, 222, 232)},
-              {[](Vector2 p) { return Circle(p, {-0.62f, -0.3f}, 0.07f) || Circle(p, {0.38f, 0.7f}, 0.07f); }, C(255, 255, 255)}};
+              {[](Vector2 p) {
+                 return Circle(p, {-0.62f, -0.3f}, 0.07f) || Circle(p, {0.38f, 0.7f}, 0.07f);
+               },
+               C(255, 255, 255)}};
     }
     default:
       return {};

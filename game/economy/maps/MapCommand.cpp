@@ -59,8 +59,10 @@ void MapCommand::CheckLevelObstacles() {
       Transform* s = _secondRoadPart->transform();
       s->SetPosition(s->position() + Vector3{0.f, 0.f, kSecondRoadShift});
     }
-    if (!theme || id < 0 || id >= static_cast<int>(theme->levelObstacles.size()) || !theme->levelObstacles[static_cast<size_t>(id)]) {
-      Debug::LogWarning("obstacle layout " + data->name + " names obstacle " + std::to_string(id) + ", which the scene lacks");
+    if (!theme || id < 0 || id >= static_cast<int>(theme->levelObstacles.size()) ||
+        !theme->levelObstacles[static_cast<size_t>(id)]) {
+      Debug::LogWarning("obstacle layout " + data->name + " names obstacle " + std::to_string(id) +
+                        ", which the scene lacks");
       continue;
     }
     // Placed before it shows, so its shapes and its movement start where the layout puts it.

@@ -30,7 +30,8 @@ void ObjectTracker::Awake() {
 }
 
 void ObjectTracker::Start() {
-  if (_offset == Vector3{} && CustomCameraSettings::Instance) _offset = CustomCameraSettings::Instance->GetCameraOffset();
+  if (_offset == Vector3{} && CustomCameraSettings::Instance)
+    _offset = CustomCameraSettings::Instance->GetCameraOffset();
   if (GameManager::IsBattleEventMode()) {
     _battleEventMode = true;
     // Obstacles between the camera and the car fade when this box touches them.
@@ -199,12 +200,11 @@ void ObjectTracker::SetBattleEventCameraAngle(const Vector3& offset) {
   const Vector3 dir = base - transform()->position();
   if (dir.sqrMagnitude() < 1e-8f) return;
   battleTurn_.Kill();
-  battleTurn_ = Tween::Rotate(transform(), Quaternion::LookRotation(dir), 0.5f)
-                    .SetEase(Ease::Linear)
-                    .OnComplete([this, offset] {
-                      _hardLockMode = true;
-                      _battleEventOffset = offset;
-                    });
+  battleTurn_ =
+      Tween::Rotate(transform(), Quaternion::LookRotation(dir), 0.5f).SetEase(Ease::Linear).OnComplete([this, offset] {
+        _hardLockMode = true;
+        _battleEventOffset = offset;
+      });
 }
 
 void ObjectTracker::ResetBattleEventCameraAngle() {

@@ -25,7 +25,7 @@ namespace camera_seams {
 // The match's player car object (the car that carries the followed camera target); null when none.
 template <class M = TractionFightManager>
 engine::GameObject* MatchPlayerCar() {
-  if constexpr (requires(M* m) { m->activePlayerTractionSystem->gameObject(); }) {
+  if constexpr (requires(M * m) { m->activePlayerTractionSystem->gameObject(); }) {
     if (M::Instance && M::Instance->activePlayerTractionSystem)
       return M::Instance->activePlayerTractionSystem->gameObject();
   }
@@ -35,7 +35,7 @@ engine::GameObject* MatchPlayerCar() {
 // The rope solver's scene object of the match; null when none.
 template <class M = TractionFightManager>
 engine::GameObject* MatchRopeSolverObject() {
-  if constexpr (requires(M* m) { m->ropeSolver.get(); }) {
+  if constexpr (requires(M * m) { m->ropeSolver.get(); }) {
     if (M::Instance) return M::Instance->ropeSolver.get();
   }
   return nullptr;
@@ -50,13 +50,13 @@ inline bool SetRopeSubsteps(int n) {
 // Starts the 5 s bonus timer of the match's player car (or the boss level's player car).
 template <class M = TractionFightManager, class B = BossFightManager>
 bool StartPlayerBonusTimer() {
-  if constexpr (requires(M* m) { m->activePlayerTractionSystem->isIntervalTimerEnabled = true; }) {
+  if constexpr (requires(M * m) { m->activePlayerTractionSystem->isIntervalTimerEnabled = true; }) {
     if (M::Instance && M::Instance->activePlayerTractionSystem) {
       M::Instance->activePlayerTractionSystem->isIntervalTimerEnabled = true;
       return true;
     }
   }
-  if constexpr (requires(B* b) { b->activePlayer->isIntervalTimerEnabled = true; }) {
+  if constexpr (requires(B * b) { b->activePlayer->isIntervalTimerEnabled = true; }) {
     if (B::Instance && B::Instance->activePlayer) {
       B::Instance->activePlayer->isIntervalTimerEnabled = true;
       return true;
@@ -68,7 +68,7 @@ bool StartPlayerBonusTimer() {
 // The toy-car level end's road pattern at world z.
 template <class T = ToyCarLevelEndManager>
 void SpawnLevelEndPattern(float z) {
-  if constexpr (requires(T* t) { t->SpawnLevelEndPattern(z); }) {
+  if constexpr (requires(T * t) { t->SpawnLevelEndPattern(z); }) {
     if (T::Instance) T::Instance->SpawnLevelEndPattern(z);
   }
   (void)z;
@@ -77,7 +77,7 @@ void SpawnLevelEndPattern(float z) {
 // The match's toy car, once the level-end view is reached.
 template <class M = TractionFightManager>
 void SpawnToyCar() {
-  if constexpr (requires(M* m) { m->SpawnToyCar(); }) {
+  if constexpr (requires(M * m) { m->SpawnToyCar(); }) {
     if (M::Instance) M::Instance->SpawnToyCar();
   }
 }
@@ -85,7 +85,7 @@ void SpawnToyCar() {
 // Fades the engine sounds of both match cars to silence in `seconds`.
 template <class M = TractionFightManager>
 void FadeMatchEngineSounds(float seconds) {
-  if constexpr (requires(M* m) { m->FadeEngineSounds(seconds); }) {
+  if constexpr (requires(M * m) { m->FadeEngineSounds(seconds); }) {
     if (M::Instance) M::Instance->FadeEngineSounds(seconds);
   }
   (void)seconds;
@@ -95,7 +95,8 @@ void FadeMatchEngineSounds(float seconds) {
 #if __has_include("game/levels/LevelEndGameManager.h")
 template <class L = LevelEndGameManager>
 void JoinDisableCameraFollower(const void* owner, std::function<void()> fn) {
-  if constexpr (requires { L::OnDisableCameraFollower.Add(owner, fn); }) L::OnDisableCameraFollower.Add(owner, std::move(fn));
+  if constexpr (requires { L::OnDisableCameraFollower.Add(owner, fn); })
+    L::OnDisableCameraFollower.Add(owner, std::move(fn));
 }
 template <class L = LevelEndGameManager>
 void LeaveDisableCameraFollower(const void* owner) {

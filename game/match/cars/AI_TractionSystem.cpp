@@ -79,7 +79,8 @@ void AI_TractionSystem::OnEnable() {
   timer.freeTimeMax = freeTimeMax;
   timer.Reset();
   if (!isBossAI) {
-    if (TractionFightManager* m = TractionFightManager::Instance.get()) m->SetVehicleConnections(AI_ConPoint.get(), false);
+    if (TractionFightManager* m = TractionFightManager::Instance.get())
+      m->SetVehicleConnections(AI_ConPoint.get(), false);
   } else if (BossFightManager* b = BossFightManager::Instance.get()) {
     b->SetVehicleConnections(AI_ConPoint.get(), false);
   }

@@ -8,8 +8,12 @@
 #include "game/match/cars/AIWindowTimer.h"
 
 class CollidableObject;
-namespace engine { class Rigidbody; }
-namespace engine { class CarController; }
+namespace engine {
+class Rigidbody;
+}
+namespace engine {
+class CarController;
+}
 
 // The opponent's car: alternating gas and free windows of random length, tuned by the remote
 // difficulty tables, or the first level's loser behaviour; the same strain feedback as the

@@ -30,7 +30,8 @@ void BonusTapController::OnEnable() {
   lastVerdict.clear();
   Time::timeScale = kSlowTimeScale;
   Time::fixedDeltaTime = Time::timeScale * kFixedStep;
-  if (!camera_seams::SetRopeSubsteps(kSlowSubsteps)) Debug::LogWarning("BonusTapController: no rope solver to slow down");
+  if (!camera_seams::SetRopeSubsteps(kSlowSubsteps))
+    Debug::LogWarning("BonusTapController: no rope solver to slow down");
 }
 
 void BonusTapController::Update() {
@@ -80,7 +81,8 @@ void BonusTapController::Verdict() {
   // Close the meter.
   Time::timeScale = 1.f;
   Time::fixedDeltaTime = kFixedStep;
-  if (!camera_seams::StartPlayerBonusTimer()) Debug::LogWarning("BonusTapController: no player car to start the bonus timer");
+  if (!camera_seams::StartPlayerBonusTimer())
+    Debug::LogWarning("BonusTapController: no player car to start the bonus timer");
   camera_seams::SetRopeSubsteps(kNormalSubsteps);
   gameObject()->SetActive(false);
 }

@@ -21,11 +21,11 @@ class BonusTapController : public engine::Component {
   // The boost amounts the standard wiring gives for each verdict.
   static constexpr float kMaxBoost = 1.f, kMediumBoost = 0.75f, kLowBoost = 0.5f;
 
-  engine::Ref<engine::GameObject> text;  // a 3D text label for the verdict
+  engine::Ref<engine::GameObject> text;    // a 3D text label for the verdict
   engine::Ref<engine::GameObject> cursor;  // the needle: its local z rotation is the meter value
   engine::Ref<engine::GameObject> tapTapAnimObj;
-  float fallingSpeed = 1.f;               // degrees per real second
-  float pushAmountOnTap = 1.f;            // degrees per tap
+  float fallingSpeed = 1.f;                 // degrees per real second
+  float pushAmountOnTap = 1.f;              // degrees per tap
   float tapPermissionTimeThreshold = 2.5f;  // real seconds
 
   engine::Event<> maxBonusEvent, mediumBonusEvent, lowBonusEvent;

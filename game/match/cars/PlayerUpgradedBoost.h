@@ -18,7 +18,7 @@ class PlayerUpgradedBoost : public engine::Component {
   // Optional holders shown with the effects (templates without particle effects use these alone).
   engine::Ref<engine::GameObject> flames, sparkles;
   engine::Vector3 defFlameScale{1.f, 1.f, 1.f};  // the flames' full scale (the first flame's at wake)
-  bool isFlameOn = false;  // flames asked for and not taken back since
+  bool isFlameOn = false;                        // flames asked for and not taken back since
 
   void Awake() override;
 

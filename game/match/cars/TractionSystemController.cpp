@@ -487,7 +487,9 @@ void TractionSystemController::LiftBackOfTheVehicle() {
     if (!playerCar) return;
     Vector3 e0 = playerCar->transform()->localEulerAngles();
     e0.x = 0.f;
-    Tween::LocalRotate(playerCar->transform(), e0, 1.f).SetEase(Ease::InCubic).OnComplete([this] { shouldWait = true; });
+    Tween::LocalRotate(playerCar->transform(), e0, 1.f).SetEase(Ease::InCubic).OnComplete([this] {
+      shouldWait = true;
+    });
   });
 }
 

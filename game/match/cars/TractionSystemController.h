@@ -11,10 +11,14 @@
 #include "engine/vehicle/CustomInputManager.h"
 
 class CollidableObject;
-namespace engine { class Rigidbody; }
+namespace engine {
+class Rigidbody;
+}
 class ObjectTracker;
 class PlayerUpgradedBoost;
-namespace engine { class CarController; }
+namespace engine {
+class CarController;
+}
 
 // One wheel accessory set: the wheel parts shown together.
 struct WheelAccessory {

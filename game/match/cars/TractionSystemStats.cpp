@@ -31,13 +31,15 @@ int ToInt(const std::string& text, int fallback = 0) {
 TractionStats::FixMode StrengthFix() {
   const RemoteConfigManager* rc = Rc();
   if (!rc) return {};
-  return {rc->isUpgradeFixModeOn, ToInt(rc->upgradeFixLevelFrequency), ToInt(rc->additionalStrengthUpgradeValueAfter20Lvl)};
+  return {rc->isUpgradeFixModeOn, ToInt(rc->upgradeFixLevelFrequency),
+          ToInt(rc->additionalStrengthUpgradeValueAfter20Lvl)};
 }
 
 TractionStats::FixMode ChainFix() {
   const RemoteConfigManager* rc = Rc();
   if (!rc) return {};
-  return {rc->isUpgradeFixModeOn, ToInt(rc->upgradeFixLevelFrequency), ToInt(rc->additionalChainUpgradeValueAfter20Lvl)};
+  return {rc->isUpgradeFixModeOn, ToInt(rc->upgradeFixLevelFrequency),
+          ToInt(rc->additionalChainUpgradeValueAfter20Lvl)};
 }
 
 TractionStats::Factors StrengthFactors() {
@@ -70,9 +72,10 @@ void TractionSystemController::CalculateChainValues() {
   const int n = PrefKeys::LevelCounter.Get();
   std::array<std::vector<int>, 5> lists;
   const std::string defaults = "13500*10000*10000*10000*10000*10000*10000*10000*10000*10000";
-  const std::string* src[5] = {gm ? &gm->tearResistanceRemote_10 : &defaults, gm ? &gm->tearResistanceRemote_20 : &defaults,
-                               gm ? &gm->tearResistanceRemote_30 : &defaults, gm ? &gm->tearResistanceRemote_40 : &defaults,
-                               gm ? &gm->tearResistanceRemote_50 : &defaults};
+  const std::string* src[5] = {
+      gm ? &gm->tearResistanceRemote_10 : &defaults, gm ? &gm->tearResistanceRemote_20 : &defaults,
+      gm ? &gm->tearResistanceRemote_30 : &defaults, gm ? &gm->tearResistanceRemote_40 : &defaults,
+      gm ? &gm->tearResistanceRemote_50 : &defaults};
   for (size_t i = 0; i < 5; ++i) lists[i] = MatchLists::ParseInts(*src[i]);
   const bool fixOn = rc && rc->isUpgradeFixModeOn;
   float r = TractionStats::BaseResistance(t, n, lists, fixOn, rc ? ToInt(rc->upgradeFixLevelFrequency) : 0,
@@ -158,14 +161,16 @@ void TractionSystemController::SetCustomUpgrade(int u) {
   };
   int64_t chainDec = 0, strengthDec = 0;
   if (isStartUpgrade && newSystem) {
-    chainDec = usedChain == previousChainIndex ? 0 : custom(c, usedChain, 1, ChainFactors(), ChainFix(), previousChainIndex);
+    chainDec =
+        usedChain == previousChainIndex ? 0 : custom(c, usedChain, 1, ChainFactors(), ChainFix(), previousChainIndex);
     strengthDec = usedStrength == previousStrengthIndex
                       ? 0
                       : custom(s, usedStrength, 1, StrengthFactors(), StrengthFix(), previousStrengthIndex);
   } else {
-    chainDec = custom(isStartUpgrade ? c : 1, usedChain, u == 1 ? 1 : 0, ChainFactors(), ChainFix(), previousChainIndex);
-    strengthDec =
-        custom(isStartUpgrade ? s : 1, usedStrength, u == 0 ? 1 : 0, StrengthFactors(), StrengthFix(), previousStrengthIndex);
+    chainDec =
+        custom(isStartUpgrade ? c : 1, usedChain, u == 1 ? 1 : 0, ChainFactors(), ChainFix(), previousChainIndex);
+    strengthDec = custom(isStartUpgrade ? s : 1, usedStrength, u == 0 ? 1 : 0, StrengthFactors(), StrengthFix(),
+                         previousStrengthIndex);
   }
   if (CarController* v = vehicle()) v->maxEngineTorque += static_cast<float>(strengthDec);
   chainResistance += static_cast<float>(chainDec);
@@ -176,7 +181,8 @@ void TractionSystemController::SetCustomUpgrade(int u) {
   SetDoorStickerType();
   isStartUpgrade = true;
   if (!GameManager::IsRunnerMode())
-    if (TractionFightManager* m = TractionFightManager::Instance.get()) m->SetGlobalResistanceOnMultiChain(chainResistance);
+    if (TractionFightManager* m = TractionFightManager::Instance.get())
+      m->SetGlobalResistanceOnMultiChain(chainResistance);
 }
 
 // ---- shown parts ----
@@ -186,11 +192,14 @@ void TractionSystemController::ShowOne(std::vector<Ref<GameObject>>& list, int s
     if (g) g->SetActive(false);
   bool pastEnd = false;
   const int i = MatchTables::CosmeticIndex(stored, static_cast<int>(list.size()), &pastEnd);
-  if (pastEnd) Debug::LogWarning(std::string(kind) + " index " + std::to_string(stored) + " is past the list; showing the last");
+  if (pastEnd)
+    Debug::LogWarning(std::string(kind) + " index " + std::to_string(stored) + " is past the list; showing the last");
   if (i >= 0 && list[static_cast<size_t>(i)]) list[static_cast<size_t>(i)]->SetActive(true);
 }
 
-void TractionSystemController::SetCurrentSpoilerType() { ShowOne(spoilerObjects, PrefKeys::ActiveSpoiler.Get(), "spoiler"); }
+void TractionSystemController::SetCurrentSpoilerType() {
+  ShowOne(spoilerObjects, PrefKeys::ActiveSpoiler.Get(), "spoiler");
+}
 void TractionSystemController::SetHoodStickerType() {
   ShowOne(hoodObjects, PrefKeys::ActiveHoodSticker.Get(), "hood sticker");
 }
@@ -212,7 +221,8 @@ void TractionSystemController::SetCurrentAccessoryType() {
   const int stored = PrefKeys::ActiveCosmetic.Get();
   bool pastEnd = false;
   const int i = MatchTables::CosmeticIndex(stored, static_cast<int>(accessoryObjects.size()), &pastEnd);
-  if (pastEnd) Debug::LogWarning("wheel accessory index " + std::to_string(stored) + " is past the list; showing the last");
+  if (pastEnd)
+    Debug::LogWarning("wheel accessory index " + std::to_string(stored) + " is past the list; showing the last");
   if (i < 0) return;
   for (auto& g : accessoryObjects[static_cast<size_t>(i)].acessoryList) {
     if (!g) {
@@ -225,7 +235,8 @@ void TractionSystemController::SetCurrentAccessoryType() {
 
 void TractionSystemController::SetCurrentUpgradedEngineType() {
   if (engineUpgradeObjects.size() < 12)
-    Debug::LogWarning("car " + _carName + " has " + std::to_string(engineUpgradeObjects.size()) + " engine visuals, not 12");
+    Debug::LogWarning("car " + _carName + " has " + std::to_string(engineUpgradeObjects.size()) +
+                      " engine visuals, not 12");
   for (auto& b : engineUpgradeObjects)
     if (b) b->gameObject()->SetActive(false);
   const int s = PrefKeys::UpgradeLevel(0).Get();

@@ -5,7 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
-namespace engine { class Rigidbody; }
+namespace engine {
+class Rigidbody;
+}
 
 // Turns the wheels of a pulled load with the load's speed along z.
 class WheelRotater : public engine::Component {

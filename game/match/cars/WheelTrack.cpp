@@ -10,10 +10,14 @@ using namespace engine;
 
 int WheelTrack::ParticleForTheme(int theme) {
   switch (theme) {
-    case 1: return 0;
-    case 4: return 2;
-    case 3: return 1;
-    default: return -1;
+    case 1:
+      return 0;
+    case 4:
+      return 2;
+    case 3:
+      return 1;
+    default:
+      return -1;
   }
 }
 

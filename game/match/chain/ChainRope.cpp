@@ -122,8 +122,9 @@ LinkLook LookOf(int model) {
       {0.80f, 0.82f, 0.86f}, {0.72f, 0.74f, 0.78f}, {0.86f, 0.88f, 0.92f}, {0.95f, 0.72f, 0.45f}, {0.92f, 0.62f, 0.42f},
       {0.78f, 0.84f, 0.95f}, {0.90f, 0.90f, 0.90f}, {0.98f, 0.82f, 0.40f}, {0.75f, 0.78f, 0.82f}, {0.85f, 0.70f, 0.95f},
       {0.95f, 0.85f, 0.55f}, {0.80f, 0.95f, 0.85f}, {0.98f, 0.78f, 0.30f}, {1.00f, 0.86f, 0.35f}};
-  static const Color secondTints[8] = {{1.00f, 0.80f, 0.25f}, {0.95f, 0.55f, 0.20f}, {0.75f, 0.90f, 1.00f}, {1.00f, 0.60f, 0.70f},
-                                       {0.80f, 1.00f, 0.60f}, {0.90f, 0.70f, 1.00f}, {1.00f, 0.90f, 0.50f}, {1.00f, 0.95f, 0.80f}};
+  static const Color secondTints[8] = {{1.00f, 0.80f, 0.25f}, {0.95f, 0.55f, 0.20f}, {0.75f, 0.90f, 1.00f},
+                                       {1.00f, 0.60f, 0.70f}, {0.80f, 1.00f, 0.60f}, {0.90f, 0.70f, 1.00f},
+                                       {1.00f, 0.90f, 0.50f}, {1.00f, 0.95f, 0.80f}};
   if (model >= 100) return {secondTints[(model - 100) % 8], 2};
   const int m = model < 0 ? 0 : model % 14;
   return {chainTints[m], m < 3 ? 0 : (m < 9 ? 1 : 2)};
@@ -166,8 +167,8 @@ void ChainRope::DrawLinks() {
   if (laidOut_) {
     // Between the last two step poses, when the last step is the one recorded (a rope rebuilt or
     // moved outside the step is drawn where it is).
-    const bool between = stepStartCount_ == Time::fixedStepCount &&
-                         stepStart_.size() == static_cast<size_t>(rope_.particleCount());
+    const bool between =
+        stepStartCount_ == Time::fixedStepCount && stepStart_.size() == static_cast<size_t>(rope_.particleCount());
     if (between) {
       drawnPositions_.resize(stepStart_.size());
       const float a = Time::fixedStepAlpha;

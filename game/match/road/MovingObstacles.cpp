@@ -17,10 +17,9 @@ void MovingRamp::ExecuteObstacle() { Tilt(-1.f); }
 void MovingRamp::Tilt(float sign) {
   const float seconds = _speed != 0.f ? 10.f / _speed : 1.f;
   Vector3 e = transform()->localEulerAngles() + transform()->right() * (sign * _angle * static_cast<float>(_direction));
-  Tween::LocalRotate(transform(), e, seconds)
-      .SetDelay(_delay)
-      .SetUpdate(TweenUpdate::Physics)
-      .OnComplete([this, sign] { Tilt(-sign); });
+  Tween::LocalRotate(transform(), e, seconds).SetDelay(_delay).SetUpdate(TweenUpdate::Physics).OnComplete([this, sign] {
+    Tilt(-sign);
+  });
 }
 
 void MovingWall::ExecuteObstacle() { Move(1.f); }
@@ -28,10 +27,9 @@ void MovingWall::ExecuteObstacle() { Move(1.f); }
 void MovingWall::Move(float sign) {
   const float seconds = _movingSpeed != 0.f ? 10.f / _movingSpeed : 1.f;
   const float y = transform()->localPosition().y + sign * _moveDistance * static_cast<float>(_direction);
-  Tween::LocalMoveY(transform(), y, seconds)
-      .SetDelay(_delay)
-      .SetUpdate(TweenUpdate::Physics)
-      .OnComplete([this, sign] { Move(-sign); });
+  Tween::LocalMoveY(transform(), y, seconds).SetDelay(_delay).SetUpdate(TweenUpdate::Physics).OnComplete([this, sign] {
+    Move(-sign);
+  });
 }
 
 void MovingTexture::FixedUpdate() {
@@ -45,7 +43,8 @@ void PatrolableObject::Start() {
 }
 
 void PatrolableObject::Leg() {
-  const Vector3 to = isComeBackTime ? startPosition : (patrolTarget ? patrolTarget->transform()->position() : startPosition);
+  const Vector3 to =
+      isComeBackTime ? startPosition : (patrolTarget ? patrolTarget->transform()->position() : startPosition);
   Tween::Move(transform(), to, patrolTime).SetEase(Ease::Linear).OnComplete([this] {
     Vector3 e = transform()->localEulerAngles();
     e.y += 180.f;

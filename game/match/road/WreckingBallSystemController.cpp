@@ -18,7 +18,8 @@
 using namespace engine;
 
 void WreckingBallSystemController::Start() {
-  if (TractionFightManager* m = TractionFightManager::Instance.get(); m && m->gameCam) systemCam = m->gameCam->gameObject();
+  if (TractionFightManager* m = TractionFightManager::Instance.get(); m && m->gameCam)
+    systemCam = m->gameCam->gameObject();
   if (selectedWBallTheme) Instantiate(selectedWBallTheme, transform());
 }
 

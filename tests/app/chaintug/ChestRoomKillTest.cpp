@@ -30,8 +30,8 @@ std::string RunAndKill(const fs::path& data, const std::string& script, const st
     close(in[1]);
     close(out[0]);
     const std::string d = data.string(), r = Remote(), b = Binary();
-    execl(b.c_str(), b.c_str(), "--headless", "--data", d.c_str(), "--seed", "3", "--remote", r.c_str(), "--script", "-",
-          static_cast<char*>(nullptr));
+    execl(b.c_str(), b.c_str(), "--headless", "--data", d.c_str(), "--seed", "3", "--remote", r.c_str(), "--script",
+          "-", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(in[0]);

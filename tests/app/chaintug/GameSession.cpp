@@ -32,8 +32,8 @@ void RunChild(const fs::path& data, const fs::path& scriptFile, const SessionSet
   json result;
   result["safety"] = json::array();
   result["log"] = json::array();
-  engine::Debug::AddListener(engine::Debug::ChannelListener(
-      [&result](engine::LogLevel, engine::LogChannel channel, const std::string& m) {
+  engine::Debug::AddListener(
+      engine::Debug::ChannelListener([&result](engine::LogLevel, engine::LogChannel channel, const std::string& m) {
         result[channel == engine::LogChannel::DataSafety ? "safety" : "log"].push_back(m);
       }));
   json trace = json::array();
@@ -46,7 +46,8 @@ void RunChild(const fs::path& data, const fs::path& scriptFile, const SessionSet
           json now = Snapshot();
           json batch = json::array();
           for (auto it = now.begin(); it != now.end(); ++it)
-            if (!previous.contains(it.key()) || previous[it.key()] != it.value()) batch.push_back({it.key(), it.value()});
+            if (!previous.contains(it.key()) || previous[it.key()] != it.value())
+              batch.push_back({it.key(), it.value()});
           for (auto it = previous.begin(); it != previous.end(); ++it)
             if (!now.contains(it.key())) batch.push_back({it.key(), nullptr});
           if (!batch.empty()) trace.push_back(batch);
@@ -137,19 +138,18 @@ SessionResult Play(const fs::path& data, const std::string& script, const Sessio
 std::string ThreeLevelSession() {
   std::string s;
   for (int level = 0; level < 3; ++level) {
-    s +=
-        "click _startGameButton\n"
-        "wait 4.5\n"
-        "press\n"
-        "wait 40\n"
-        "release\n"
-        "wait 6\n"
-        "state\n"
-        "click buttonNext\n"
-        "frames 1\n"
-        "events\n"
-        "find saveStatusBanner\n"
-        "wait 3\n";
+    s += "click _startGameButton\n"
+         "wait 4.5\n"
+         "press\n"
+         "wait 40\n"
+         "release\n"
+         "wait 6\n"
+         "state\n"
+         "click buttonNext\n"
+         "frames 1\n"
+         "events\n"
+         "find saveStatusBanner\n"
+         "wait 3\n";
   }
   return s + "prefs\nfind saveStatusBanner\nquit\n";
 }

@@ -20,10 +20,10 @@ struct SessionFault {
 };
 
 struct SessionResult {
-  int status = -1;                       // the console's exit status (-1: the child died)
-  std::vector<nlohmann::json> answers;   // one JSON object per query, in order
-  std::vector<std::string> safety;       // every data-safety log line
-  std::vector<std::string> log;          // every other log line
+  int status = -1;                      // the console's exit status (-1: the child died)
+  std::vector<nlohmann::json> answers;  // one JSON object per query, in order
+  std::vector<std::string> safety;      // every data-safety log line
+  std::vector<std::string> log;         // every other log line
   long opens = 0, writes = 0, syncs = 0;
   bool struck = false;
   // With `record`: the store's writes, one entry per frame that changed something:

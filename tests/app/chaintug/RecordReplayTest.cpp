@@ -24,8 +24,9 @@ struct RunResult {
 // Runs the real executable headless on a script; `args` are extra options.
 RunResult Chaintug(const fs::path& data, const fs::path& script, const std::string& args = "") {
   const fs::path errFile = data.string() + ".stderr";
-  const std::string cmd = std::string(CHAINTUG_BINARY_DIR) + "/app/chaintug/chaintug --headless --data '" + data.string() +
-                          "' --script '" + script.string() + "' " + args + " 2>'" + errFile.string() + "'";
+  const std::string cmd = std::string(CHAINTUG_BINARY_DIR) + "/app/chaintug/chaintug --headless --data '" +
+                          data.string() + "' --script '" + script.string() + "' " + args + " 2>'" + errFile.string() +
+                          "'";
   RunResult r;
   FILE* p = popen(cmd.c_str(), "r");
   std::string all;
@@ -132,7 +133,8 @@ TEST_F(RecordReplayTest, ARecordedPlayOfTwoLevelsReplaysBitForBit) {
   const fs::path play = dir_ / "play.script", rec = dir_ / "play.rec";
   WriteFile(play, Play());
   const std::string remote = (fs::path(CHAINTUG_SOURCE_DIR) / "tests/scenarios/remote/fixed_x3.json").string();
-  RunResult original = Chaintug(dir_ / "data1", play, "--seed 11 --remote '" + remote + "' --record '" + rec.string() + "'");
+  RunResult original =
+      Chaintug(dir_ / "data1", play, "--seed 11 --remote '" + remote + "' --record '" + rec.string() + "'");
   ASSERT_EQ(original.status, 0) << original.err;
   // The play did what it says: both levels won and the rewards stored.
   nlohmann::json lastState, lastPrefs;

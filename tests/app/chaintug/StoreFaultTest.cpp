@@ -60,8 +60,9 @@ void ExpectKeptOrReported(const json& final, const json& stored, const std::vect
   for (auto it = final.begin(); it != final.end(); ++it) {
     const bool kept = stored.contains(it.key()) && stored[it.key()] == it.value();
     EXPECT_TRUE(kept || Reported(log, it.key()))
-        << where << ": " << it.key() << " = " << it.value().dump() << " neither stored (stored: "
-        << (stored.contains(it.key()) ? stored[it.key()].dump() : "nothing") << ") nor reported";
+        << where << ": " << it.key() << " = " << it.value().dump()
+        << " neither stored (stored: " << (stored.contains(it.key()) ? stored[it.key()].dump() : "nothing")
+        << ") nor reported";
   }
 }
 
@@ -99,10 +100,10 @@ void Apply(const json& batch) {
 json Snapshot() { return json::parse(PlayerPrefs::SnapshotJson())["prefs"]; }
 
 struct Replayed {
-  json final;                     // what the game had when it quit
-  json stored;                    // what the next launch read
-  json readable;                  // with a cut: what plain SQLite read from the files left
-  std::vector<std::string> log;   // the store's lines
+  json final;                    // what the game had when it quit
+  json stored;                   // what the next launch read
+  json readable;                 // with a cut: what plain SQLite read from the files left
+  std::vector<std::string> log;  // the store's lines
   bool struck = false;
   bool reopenedPersistent = false;
 };
@@ -195,8 +196,8 @@ TEST_F(StoreFaultTest, EveryInjectionPointKeepsOrReportsEveryChange) {
     long points;
     int freeAfter;
   } sweeps[] = {
-      {FaultVfs::Kind::Open, opens, -1},   {FaultVfs::Kind::Write, writes, -1}, {FaultVfs::Kind::Sync, syncs, -1},
-      {FaultVfs::Kind::Full, writes, -1},  {FaultVfs::Kind::Full, writes, 5},   {FaultVfs::Kind::Cut, writes, -1},
+      {FaultVfs::Kind::Open, opens, -1},  {FaultVfs::Kind::Write, writes, -1}, {FaultVfs::Kind::Sync, syncs, -1},
+      {FaultVfs::Kind::Full, writes, -1}, {FaultVfs::Kind::Full, writes, 5},   {FaultVfs::Kind::Cut, writes, -1},
   };
   for (const Sweep& sw : sweeps) {
     for (long n = 1; n <= sw.points; ++n) {
@@ -234,13 +235,14 @@ TEST_P(StoreFaultGameTest, ThePlayerIsToldAndNothingConfirmedIsLost) {
   const FaultVfs::Kind kind = GetParam();
   const SessionResult clean = Play(tmp.path() / "clean", ThreeLevelSession());
   ASSERT_EQ(clean.status, 0);
-  const long count = kind == FaultVfs::Kind::Open ? clean.opens : (kind == FaultVfs::Kind::Sync ? clean.syncs : clean.writes);
+  const long count =
+      kind == FaultVfs::Kind::Open ? clean.opens : (kind == FaultVfs::Kind::Sync ? clean.syncs : clean.writes);
   ASSERT_GT(count, 0);
   // First, middle and last calls, and two between.
   std::set<long> points = {1, std::max(1L, count / 4), std::max(1L, count / 2), std::max(1L, 3 * count / 4), count};
   for (long n : points) {
-    const std::string where = std::string(FaultVfs::Name(kind)) + " at call " + std::to_string(n) + " of " +
-                              std::to_string(count);
+    const std::string where =
+        std::string(FaultVfs::Name(kind)) + " at call " + std::to_string(n) + " of " + std::to_string(count);
     const fs::path data = tmp.path() / ("run" + std::to_string(n));
     const SessionResult s = Play(data, ThreeLevelSession(), {SessionFault{kind, n, -1}});
     ASSERT_EQ(s.status, 0) << where;

@@ -16,7 +16,9 @@ struct Recorder {
     ConsoleHooks h;
     h.startGame = [this] { calls.push_back("start"); };
     h.frame = [this](double) { calls.push_back("frame"); };
-    h.press = [this](float x, float y) { calls.push_back("press " + std::to_string(int(x)) + " " + std::to_string(int(y))); };
+    h.press = [this](float x, float y) {
+      calls.push_back("press " + std::to_string(int(x)) + " " + std::to_string(int(y)));
+    };
     h.release = [this] { calls.push_back("release"); };
     h.screenCenter = [] { return std::pair<float, float>(270, 480); };
     h.click = [this](const std::string& n) -> std::string {
@@ -63,9 +65,19 @@ TEST(ConsoleTest, PrefsAndAdsBeforeTheFirstFrameApplyBeforeTheGameStarts) {
                          "prefs\n",
                          &out);
   EXPECT_EQ(status, 0);
-  std::vector<std::string> want = {"setpref LevelCounter int [3]", "setpref Name text [hello world]",
-                                   "ad skipped", "start", "frame", "frame", "press 10 20", "frame", "release",
-                                   "press 270 480", "frame", "release", "click buttonNext"};
+  std::vector<std::string> want = {"setpref LevelCounter int [3]",
+                                   "setpref Name text [hello world]",
+                                   "ad skipped",
+                                   "start",
+                                   "frame",
+                                   "frame",
+                                   "press 10 20",
+                                   "frame",
+                                   "release",
+                                   "press 270 480",
+                                   "frame",
+                                   "release",
+                                   "click buttonNext"};
   EXPECT_EQ(r.calls, want);
   EXPECT_EQ(out, "{\"prefs\":{\"GoldCounter\":{\"int\":5}}}\n");
 }

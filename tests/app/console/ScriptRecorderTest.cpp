@@ -162,12 +162,8 @@ TEST(ScriptRecorderTest, TheLaunchCarriesTheStoreAndTheRemoteValuesExactly) {
     const char* command;  // how the recorder must write it
   };
   const Case texts[] = {
-      {"2024-02-14 10:00:00", "setpref"},
-      {"", "setpreftext"},
-      {"a # not a comment", "setpreftext"},
-      {"  padded  ", "setpreftext"},
-      {"two\nlines", "setpreftext"},
-      {"{\"json\":[1,2]}", "setpref"},
+      {"2024-02-14 10:00:00", "setpref"}, {"", "setpreftext"},           {"a # not a comment", "setpreftext"},
+      {"  padded  ", "setpreftext"},      {"two\nlines", "setpreftext"}, {"{\"json\":[1,2]}", "setpref"},
   };
   ScriptRecorder::Launch launch;
   launch.prefs["Gold"] = {{"int", -2147483647 - 1}};
@@ -223,7 +219,6 @@ TEST(ScriptRecorderTest, LaunchCommandsAfterTheFirstFrameAndMalformedLinesFail) 
     std::string err;
     EXPECT_EQ(Replay(script, t, &err), 2) << script;
     EXPECT_NE(err.find("script error"), std::string::npos) << script;
-    for (const std::string& l : t.lines)
-      EXPECT_TRUE(l.rfind("frame", 0) == 0 || l == "start") << script << ": " << l;
+    for (const std::string& l : t.lines) EXPECT_TRUE(l.rfind("frame", 0) == 0 || l == "start") << script << ": " << l;
   }
 }

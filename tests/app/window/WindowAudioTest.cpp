@@ -21,9 +21,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Recording {
-  std::string skipReason;          // set when the run could not play sound at all
-  std::vector<uint64_t> marks;     // output frames at each `state`
-  std::vector<float> samples;      // interleaved stereo float
+  std::string skipReason;       // set when the run could not play sound at all
+  std::vector<uint64_t> marks;  // output frames at each `state`
+  std::vector<float> samples;   // interleaved stereo float
   std::string err;
 };
 

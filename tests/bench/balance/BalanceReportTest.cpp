@@ -38,15 +38,23 @@ Play MakePlay(const std::string& config, const std::string& bot, int run, int le
 // a lost level retried.
 std::vector<Play> Fixture(const std::string& config = "shipped") {
   using K = PlayKind;
-  return {MakePlay(config, "careful", 0, 1, 0, K::Finish),  MakePlay(config, "careful", 0, 2, 0, K::Tear),
-          MakePlay(config, "careful", 0, 2, 1, K::Finish),  MakePlay(config, "careful", 0, 3, 0, K::Finish),
+  return {MakePlay(config, "careful", 0, 1, 0, K::Finish),
+          MakePlay(config, "careful", 0, 2, 0, K::Tear),
+          MakePlay(config, "careful", 0, 2, 1, K::Finish),
+          MakePlay(config, "careful", 0, 3, 0, K::Finish),
           MakePlay(config, "careful", 0, 6, 0, K::OpponentFinish),
-          MakePlay(config, "careful", 1, 1, 0, K::Finish),  MakePlay(config, "careful", 1, 2, 0, K::Finish),
-          MakePlay(config, "careful", 1, 3, 0, K::Timeout), MakePlay(config, "careful", 1, 6, 0, K::Other),
-          MakePlay(config, "idle", 0, 1, 0, K::OpponentFinish), MakePlay(config, "idle", 0, 2, 0, K::OpponentFinish),
-          MakePlay(config, "idle", 0, 3, 0, K::OpponentFinish), MakePlay(config, "idle", 0, 6, 0, K::Timeout),
-          MakePlay(config, "idle", 1, 1, 0, K::OpponentFinish), MakePlay(config, "idle", 1, 2, 0, K::Tear),
-          MakePlay(config, "idle", 1, 3, 0, K::OpponentFinish), MakePlay(config, "idle", 1, 6, 0, K::OpponentFinish)};
+          MakePlay(config, "careful", 1, 1, 0, K::Finish),
+          MakePlay(config, "careful", 1, 2, 0, K::Finish),
+          MakePlay(config, "careful", 1, 3, 0, K::Timeout),
+          MakePlay(config, "careful", 1, 6, 0, K::Other),
+          MakePlay(config, "idle", 0, 1, 0, K::OpponentFinish),
+          MakePlay(config, "idle", 0, 2, 0, K::OpponentFinish),
+          MakePlay(config, "idle", 0, 3, 0, K::OpponentFinish),
+          MakePlay(config, "idle", 0, 6, 0, K::Timeout),
+          MakePlay(config, "idle", 1, 1, 0, K::OpponentFinish),
+          MakePlay(config, "idle", 1, 2, 0, K::Tear),
+          MakePlay(config, "idle", 1, 3, 0, K::OpponentFinish),
+          MakePlay(config, "idle", 1, 6, 0, K::OpponentFinish)};
 }
 
 std::vector<std::string> SplitCsvLine(const std::string& line) {
@@ -93,7 +101,8 @@ std::string XmlProblem(const std::string& s) {
     if (quotes % 2) return "unbalanced quotes in " + tag;
     if (tag[0] == '/') {
       const std::string name = tag.substr(1);
-      if (open.empty() || open.back() != name) return "</" + name + "> closes " + (open.empty() ? "nothing" : open.back());
+      if (open.empty() || open.back() != name)
+        return "</" + name + "> closes " + (open.empty() ? "nothing" : open.back());
       open.pop_back();
     } else if (tag.back() != '/') {
       open.push_back(tag.substr(0, tag.find_first_of(" \n")));
@@ -122,14 +131,15 @@ TEST(BalanceReportTest, CsvHoldsOnePlayARowInTheStatedColumns) {
   const auto rows = ParseCsv(BalanceReport(plays).Csv());
   ASSERT_EQ(rows.size(), plays.size() + 1);
   EXPECT_EQ(rows[0], BalanceReport::CsvColumns());
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"config", "bot", "run", "level", "attempt", "seed", "result", "kind", "match_s",
-                                               "level_s", "coins_before", "coins_after", "strength", "chain", "chain_resistance",
-                                               "peak_tension", "multiplier"}));
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"config", "bot", "run", "level", "attempt", "seed", "result", "kind",
+                                               "match_s", "level_s", "coins_before", "coins_after", "strength", "chain",
+                                               "chain_resistance", "peak_tension", "multiplier"}));
   for (const auto& r : rows) ASSERT_EQ(r.size(), rows[0].size());
   // The retried level 2 of the careful bot's first run: torn, then won.
   const Play& won = plays[2];
-  EXPECT_EQ(rows[3], (std::vector<std::string>{"trial, \"hard\"", "careful", "0", "2", "1", std::to_string(won.seed), "won", "finish",
-                                               "12.00", "18.00", "80", "155", "2", "1", "10000", "6000", "3"}));
+  EXPECT_EQ(rows[3],
+            (std::vector<std::string>{"trial, \"hard\"", "careful", "0", "2", "1", std::to_string(won.seed), "won",
+                                      "finish", "12.00", "18.00", "80", "155", "2", "1", "10000", "6000", "3"}));
   EXPECT_EQ(rows[2][6], "lost");
   EXPECT_EQ(rows[2][7], "tear");
   EXPECT_EQ(rows[2][15], "10100");
@@ -167,8 +177,12 @@ TEST(BalanceReportTest, CsvRowsAddUpToTheTable) {
   const std::string text = table.Text();
   EXPECT_EQ(Count(text, "\n    1  "), 2u);
   EXPECT_EQ(Count(text, "\n    6  "), 2u);
-  EXPECT_NE(text.find("idle levels 5-6: won 0%, lost 100% (tears 0, opponent finishes 1, time-outs 1)"), std::string::npos) << text;
-  EXPECT_NE(text.find("careful levels 1-6: won 56%, lost 44% (tears 1, opponent finishes 1, time-outs 1, other 1)"), std::string::npos) << text;
+  EXPECT_NE(text.find("idle levels 5-6: won 0%, lost 100% (tears 0, opponent finishes 1, time-outs 1)"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("careful levels 1-6: won 56%, lost 44% (tears 1, opponent finishes 1, time-outs 1, other 1)"),
+            std::string::npos)
+      << text;
 }
 
 TEST(BalanceReportTest, PageIsWellFormedWithOneSvgPerChartAndNothingFetched) {
@@ -251,10 +265,10 @@ TEST(BalanceBotTest, ThumbsHoldAsTheirNamesSay) {
   };
   using K = BalanceBot::Kind;
   const Case cases[] = {
-      {K::Rhythm, 0.f, false, 0, true},   {K::Rhythm, 1.49f, false, 0, true}, {K::Rhythm, 1.51f, false, 0, false},
+      {K::Rhythm, 0.f, false, 0, true},    {K::Rhythm, 1.49f, false, 0, true}, {K::Rhythm, 1.51f, false, 0, false},
       {K::Rhythm, 2.49f, false, 0, false}, {K::Rhythm, 2.51f, false, 0, true}, {K::Rhythm, 6.1f, true, 9000, true},
-      {K::Rhythm, 6.6f, false, 0, false},
-      {K::Idle, -1.f, false, 0, false},    {K::Idle, 3.f, false, 0, false},    {K::Greedy, 3.f, true, 9000, true},
+      {K::Rhythm, 6.6f, false, 0, false},  {K::Idle, -1.f, false, 0, false},   {K::Idle, 3.f, false, 0, false},
+      {K::Greedy, 3.f, true, 9000, true},
   };
   for (const Case& c : cases) {
     BalanceBot bot(c.kind);
@@ -279,8 +293,10 @@ TEST(BalanceBotTest, ThumbsHoldAsTheirNamesSay) {
 }
 
 TEST(SvgChartTest, AxesEndOnRoundNumbers) {
-  const std::pair<double, double> ceilings[] = {{0, 1}, {0.8, 1}, {7, 10}, {23, 25}, {61, 100}, {9100, 10000}, {12000, 20000}};
+  const std::pair<double, double> ceilings[] = {{0, 1},    {0.8, 1},      {7, 10},       {23, 25},
+                                                {61, 100}, {9100, 10000}, {12000, 20000}};
   for (auto [v, want] : ceilings) EXPECT_DOUBLE_EQ(SvgChart::NiceCeiling(v), want) << v;
   EXPECT_EQ(SvgChart::Ticks(0, 100, 5), (std::vector<double>{0, 20, 40, 60, 80, 100}));
-  EXPECT_EQ(SvgChart::Ticks(0.5, 30.5, 15), (std::vector<double>{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30}));
+  EXPECT_EQ(SvgChart::Ticks(0.5, 30.5, 15),
+            (std::vector<double>{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30}));
 }

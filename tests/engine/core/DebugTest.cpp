@@ -26,9 +26,8 @@ TEST(DebugTest, DataSafetyWarningsPassTheLogSwitchAndReachTheLogFile) {
   std::filesystem::remove(file);
   ASSERT_TRUE(Debug::SetLogFile(file));
   int heard = 0;
-  const int id = Debug::AddListener(Debug::ChannelListener([&](LogLevel, LogChannel c, const std::string&) {
-    heard += c == LogChannel::DataSafety;
-  }));
+  const int id = Debug::AddListener(Debug::ChannelListener(
+      [&](LogLevel, LogChannel c, const std::string&) { heard += c == LogChannel::DataSafety; }));
 
   ::testing::internal::CaptureStderr();
   Debug::Log("before the switch");

@@ -52,8 +52,8 @@ TEST_F(CoreTest, LifecycleOrderWithinOneFrame) {
   Engine::Tick(0.02);
   Destroy(go);
   Engine::Tick(0.0);  // no fixed step in a zero-length frame
-  std::vector<std::string> want = {"a.Awake",  "a.OnEnable",   "a.Start",     "a.FixedUpdate", "a.Update",
-                                   "a.LateUpdate", "a.Update", "a.LateUpdate", "a.OnDisable",   "a.OnDestroy"};
+  std::vector<std::string> want = {"a.Awake",      "a.OnEnable", "a.Start",      "a.FixedUpdate", "a.Update",
+                                   "a.LateUpdate", "a.Update",   "a.LateUpdate", "a.OnDisable",   "a.OnDestroy"};
   EXPECT_EQ(g_log, want);
 }
 

@@ -19,7 +19,8 @@ class Probe : public Component {
  public:
   std::vector<Seen>* log;
   void Update() override {
-    log->push_back({Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0), Input::touchCount()});
+    log->push_back(
+        {Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0), Input::touchCount()});
   }
 };
 class InputTest : public ::testing::Test {
@@ -125,11 +126,16 @@ TEST_F(InputTest, PointerChangesReplayedThroughOneSourceGiveTheSamePointer) {
       {[] { Input::FeedPointerMove(31, 41); }, [] { Input::SimulateRelease(); }},
       {},
   };
-  auto sample = [] { return FrameSeen{Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0), Input::mousePosition()}; };
+  auto sample = [] {
+    return FrameSeen{Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0),
+                     Input::mousePosition()};
+  };
 
   std::vector<std::vector<std::pair<Input::PointerChange, Vector2>>> changes(frames.size());
   size_t frame = 0;
-  uint64_t sub = Input::onPointerChange.Add([&](Input::PointerChange c, Vector2 p) { changes[frame].push_back({c, p}); });
+  uint64_t sub = Input::onPointerChange.Add([&](Input::PointerChange c, Vector2 p) {
+    changes[frame].push_back({c, p});
+  });
   std::vector<FrameSeen> live;
   for (frame = 0; frame < frames.size(); ++frame) {
     for (auto& f : frames[frame]) f();

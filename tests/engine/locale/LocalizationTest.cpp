@@ -49,15 +49,15 @@ TEST_F(LocalizationTest, LookupFallsBackToParentThenDefaultThenLabel) {
     const char* label;
     const char* want;
   } cases[] = {
-      {"zh-TW", "pull", "拉！"},           // own table
-      {"zh-TW", "only_zh", "只有中文"},    // parent language
-      {"zh-TW", "only_en", "Only English"}, // default locale
-      {"zh-TW", "missing", "missing"},     // the label itself
-      {"zh_tw", "next", "下一關"},         // codes ignore case and "_"
-      {"zh-HK", "pull", "拉!"},            // no zh-HK table: parent zh
-      {"zh-Hant-TW", "pull", "拉!"},       // parent chain zh-Hant -> zh
+      {"zh-TW", "pull", "拉！"},             // own table
+      {"zh-TW", "only_zh", "只有中文"},      // parent language
+      {"zh-TW", "only_en", "Only English"},  // default locale
+      {"zh-TW", "missing", "missing"},       // the label itself
+      {"zh_tw", "next", "下一關"},           // codes ignore case and "_"
+      {"zh-HK", "pull", "拉!"},              // no zh-HK table: parent zh
+      {"zh-Hant-TW", "pull", "拉!"},         // parent chain zh-Hant -> zh
       {"tr", "pull", "PULL!"},
-      {"fr", "next", "NEXT"},              // unknown locale: default
+      {"fr", "next", "NEXT"},  // unknown locale: default
       {"en", "", ""},
   };
   for (const Case& c : cases) {
@@ -168,12 +168,9 @@ TEST_F(LocalizationTest, FontsFollowTheLocaleChain) {
     FontStyle style;
     const char* font;
   } cases[] = {
-      {"en", FontStyle::Regular, FontRegistry::kLatin},
-      {"en", FontStyle::Bold, FontRegistry::kLatinBold},
-      {"tr-TR", FontStyle::Bold, FontRegistry::kLatinBold},
-      {"zh-TW", FontStyle::Regular, FontRegistry::kChinese},
-      {"zh-Hant", FontStyle::Bold, FontRegistry::kChinese},
-      {"ZH_cn", FontStyle::Regular, FontRegistry::kChinese},
+      {"en", FontStyle::Regular, FontRegistry::kLatin},     {"en", FontStyle::Bold, FontRegistry::kLatinBold},
+      {"tr-TR", FontStyle::Bold, FontRegistry::kLatinBold}, {"zh-TW", FontStyle::Regular, FontRegistry::kChinese},
+      {"zh-Hant", FontStyle::Bold, FontRegistry::kChinese}, {"ZH_cn", FontStyle::Regular, FontRegistry::kChinese},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);

@@ -27,7 +27,8 @@ class ContactLog : public Component {
   std::vector<std::string> log;
   void OnTriggerEnter(Collider* o) override { log.push_back("enter " + o->gameObject()->name()); }
   void OnTriggerStay(Collider* o) override {
-    if (log.empty() || log.back() != "stay " + o->gameObject()->name()) log.push_back("stay " + o->gameObject()->name());
+    if (log.empty() || log.back() != "stay " + o->gameObject()->name())
+      log.push_back("stay " + o->gameObject()->name());
   }
   void OnTriggerExit(Collider* o) override { log.push_back("exit " + o->gameObject()->name()); }
   void OnCollisionEnter(const Collision& c) override { log.push_back("hit " + c.gameObject->name()); }

@@ -201,15 +201,29 @@ TEST_F(PlayerPrefsSalvageTest, InspectorTellsAWholeLogFromADamagedOne) {
       {"empty", "", false},
       {"cut in a frame", whole.substr(0, whole.size() - 100), true},
       {"cut in the header", whole.substr(0, 20), true},
-      {"a flipped byte in the last frame", [&] { std::string b = whole; b[b.size() - 7] ^= 0x5a; return b; }(), true},
-      {"a flipped byte in the header", [&] { std::string b = whole; b[9] ^= 0x01; return b; }(), true},
+      {"a flipped byte in the last frame",
+       [&] {
+         std::string b = whole;
+         b[b.size() - 7] ^= 0x5a;
+         return b;
+       }(),
+       true},
+      {"a flipped byte in the header",
+       [&] {
+         std::string b = whole;
+         b[9] ^= 0x01;
+         return b;
+       }(),
+       true},
       // A log restarted over an older generation: the old frames carry other salts and are normal.
-      {"older frames behind", [&] {
+      {"older frames behind",
+       [&] {
          std::string b = whole;
          std::string stale = whole.substr(32, 24 + 4096);
          stale[8] ^= 0x11;  // another salt
          return b + stale;
-       }(), false},
+       }(),
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

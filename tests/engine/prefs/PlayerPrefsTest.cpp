@@ -223,9 +223,12 @@ TEST_F(PlayerPrefsTest, UnreadableStoreIsMovedAsideAndAFreshOneStarted) {
     void (*make)(const fs::path& file);
   } cases[] = {
       {"not a database", [](const fs::path& f) { WriteAll(f, std::string(3000, 'x') + "GoldCounter=500"); }},
-      {"another program's database", [](const fs::path& f) { RawExec(f, "CREATE TABLE t(a); INSERT INTO t VALUES(1);"); }},
+      {"another program's database",
+       [](const fs::path& f) { RawExec(f, "CREATE TABLE t(a); INSERT INTO t VALUES(1);"); }},
       {"our id without our table",
-       [](const fs::path& f) { RawExec(f, "PRAGMA application_id=1129599059; PRAGMA user_version=1; CREATE TABLE x(a);"); }},
+       [](const fs::path& f) {
+         RawExec(f, "PRAGMA application_id=1129599059; PRAGMA user_version=1; CREATE TABLE x(a);");
+       }},
       {"damaged pages",
        [](const fs::path& f) {
          PlayerPrefs::Open(f.parent_path());

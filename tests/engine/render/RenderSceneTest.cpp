@@ -63,7 +63,8 @@ Scene BuildScene() {
 
   Solid("Ground", PrimitiveType::Box, {0, -0.25f, 10}, {14, 0.5f, 60}, Color::FromRGBA8(110, 190, 90));
   Solid("Road", PrimitiveType::Box, {0, 0.01f, 10}, {5, 0.02f, 60}, Color::FromRGBA8(80, 84, 96));
-  s.redBox = Solid("RedCar", PrimitiveType::RoundedBox, {-2.2f, 0.8f, 0}, {1.6f, 1.2f, 2.6f}, Color::FromRGBA8(235, 50, 50));
+  s.redBox =
+      Solid("RedCar", PrimitiveType::RoundedBox, {-2.2f, 0.8f, 0}, {1.6f, 1.2f, 2.6f}, Color::FromRGBA8(235, 50, 50));
   s.blueBall = Solid("BlueBall", PrimitiveType::Sphere, {2.2f, 1.f, 0}, {2, 2, 2}, Color::FromRGBA8(40, 110, 240));
   Solid("Barrel", PrimitiveType::Cylinder, {4.2f, 0.7f, 5}, {1, 1.4f, 1}, Color::FromRGBA8(250, 170, 40));
   Solid("Ramp", PrimitiveType::Wedge, {-4.f, 0.5f, 6}, {2, 1, 3}, Color::FromRGBA8(240, 240, 240));
@@ -109,7 +110,8 @@ Scene BuildScene() {
   auto* coin = UI::CreateImage("CoinIcon", barRt->gameObject(), {-380, 0}, {110, 110}, Color::white());
   coin->SetIcon(IconId::Coin);
   // The big button at the bottom.
-  s.button = UI::CreateButton("_startGameButton", root, {0, 0}, {620, 190}, "TAP TO PLAY", Color::FromRGBA8(60, 200, 90), 80);
+  s.button =
+      UI::CreateButton("_startGameButton", root, {0, 0}, {620, 190}, "TAP TO PLAY", Color::FromRGBA8(60, 200, 90), 80);
   auto* brt = s.button->gameObject()->GetComponent<RectTransform>();
   brt->SetAnchors({0.5f, 0}, {0.5f, 0});
   brt->SetAnchoredPosition({0, 260});
@@ -157,7 +159,8 @@ TEST_F(RenderSceneTest, DrawsMeshesLabelAndButtonWhereTheLayoutPutsThemAndTheBut
   int w = 0, h = 0;
   ASSERT_TRUE(app.Capture(px, w, h));
   if (const char* dir = std::getenv("CHAINTUG_SCREENSHOT_DIR")) {
-    EXPECT_TRUE(app.Screenshot(std::string(dir) + "/render_test_" + (app.isOffscreen() ? "offscreen" : "window") + ".png"));
+    EXPECT_TRUE(
+        app.Screenshot(std::string(dir) + "/render_test_" + (app.isOffscreen() ? "offscreen" : "window") + ".png"));
   }
   auto at = [&](float x, float y) {
     int ix = std::clamp(static_cast<int>(x), 0, w - 1), iy = std::clamp(static_cast<int>(y), 0, h - 1);
@@ -265,8 +268,8 @@ TEST_F(RenderSceneTest, KeptShadowMapFollowsAMovingCaster) {
 // Far-away stand-ins of the shared primitives: each step is coarser and used for smaller sizes
 // than the one before, and editing a mesh drops stand-ins that would show its old shape.
 TEST(PrimitiveLods, SharedMeshesStepDownInDetailAndEditsDropThem) {
-  for (PrimitiveType t : {PrimitiveType::RoundedBox, PrimitiveType::Cylinder, PrimitiveType::Sphere, PrimitiveType::Capsule,
-                          PrimitiveType::Torus, PrimitiveType::ChainLink}) {
+  for (PrimitiveType t : {PrimitiveType::RoundedBox, PrimitiveType::Cylinder, PrimitiveType::Sphere,
+                          PrimitiveType::Capsule, PrimitiveType::Torus, PrimitiveType::ChainLink}) {
     auto m = Primitives::Shared(t);
     ASSERT_FALSE(m->lods.empty()) << static_cast<int>(t);
     size_t tris = m->triangleCount();

@@ -5,16 +5,16 @@
 namespace ropetest {
 
 struct TestBody : engine::RopeAnchor {
-    engine::RopeVec3 position, velocity, force, gravity;
-    float mass = 1000.0f;
-    engine::RopeVec3 anchorPoint(const engine::RopeVec3& o) const override { return position + o; }
-    engine::RopeVec3 anchorVelocity(const engine::RopeVec3&) const override { return velocity; }
-    float anchorInverseMass() const override { return 1.0f / mass; }
-    void applyAnchorImpulse(const engine::RopeVec3& j, const engine::RopeVec3&) override { velocity += j / mass; }
-    void integrate(float dt) {
-        velocity += (gravity + force / mass) * dt;
-        position += velocity * dt;
-    }
+  engine::RopeVec3 position, velocity, force, gravity;
+  float mass = 1000.0f;
+  engine::RopeVec3 anchorPoint(const engine::RopeVec3& o) const override { return position + o; }
+  engine::RopeVec3 anchorVelocity(const engine::RopeVec3&) const override { return velocity; }
+  float anchorInverseMass() const override { return 1.0f / mass; }
+  void applyAnchorImpulse(const engine::RopeVec3& j, const engine::RopeVec3&) override { velocity += j / mass; }
+  void integrate(float dt) {
+    velocity += (gravity + force / mass) * dt;
+    position += velocity * dt;
+  }
 };
 
 }  // namespace ropetest

@@ -12,20 +12,20 @@ TEST(EaseTest, KnownValues) {
     float t, want, tol;
   };
   const Case cases[] = {
-      {Ease::Linear, 0.3f, 0.3f, 1e-6f},       {Ease::OutQuad, 0.5f, 0.75f, 1e-6f},
-      {Ease::InQuad, 0.5f, 0.25f, 1e-6f},      {Ease::InOutQuad, 0.25f, 0.125f, 1e-6f},
-      {Ease::InCubic, 0.5f, 0.125f, 1e-6f},    {Ease::OutCubic, 0.5f, 0.875f, 1e-6f},
-      {Ease::InOutCubic, 0.75f, 0.9375f, 1e-6f}, {Ease::InQuart, 0.5f, 0.0625f, 1e-6f},
-      {Ease::OutQuart, 0.5f, 0.9375f, 1e-6f},  {Ease::InOutQuart, 0.25f, 0.03125f, 1e-6f},
-      {Ease::InQuint, 0.5f, 0.03125f, 1e-6f},  {Ease::OutQuint, 0.5f, 0.96875f, 1e-6f},
-      {Ease::InOutQuint, 0.5f, 0.5f, 1e-6f},   {Ease::InSine, 0.5f, 0.2928932f, 1e-5f},
-      {Ease::OutSine, 0.5f, 0.7071068f, 1e-5f}, {Ease::InOutSine, 0.5f, 0.5f, 1e-6f},
-      {Ease::InExpo, 0.5f, 0.03125f, 1e-6f},   {Ease::OutExpo, 0.5f, 0.96875f, 1e-6f},
+      {Ease::Linear, 0.3f, 0.3f, 1e-6f},          {Ease::OutQuad, 0.5f, 0.75f, 1e-6f},
+      {Ease::InQuad, 0.5f, 0.25f, 1e-6f},         {Ease::InOutQuad, 0.25f, 0.125f, 1e-6f},
+      {Ease::InCubic, 0.5f, 0.125f, 1e-6f},       {Ease::OutCubic, 0.5f, 0.875f, 1e-6f},
+      {Ease::InOutCubic, 0.75f, 0.9375f, 1e-6f},  {Ease::InQuart, 0.5f, 0.0625f, 1e-6f},
+      {Ease::OutQuart, 0.5f, 0.9375f, 1e-6f},     {Ease::InOutQuart, 0.25f, 0.03125f, 1e-6f},
+      {Ease::InQuint, 0.5f, 0.03125f, 1e-6f},     {Ease::OutQuint, 0.5f, 0.96875f, 1e-6f},
+      {Ease::InOutQuint, 0.5f, 0.5f, 1e-6f},      {Ease::InSine, 0.5f, 0.2928932f, 1e-5f},
+      {Ease::OutSine, 0.5f, 0.7071068f, 1e-5f},   {Ease::InOutSine, 0.5f, 0.5f, 1e-6f},
+      {Ease::InExpo, 0.5f, 0.03125f, 1e-6f},      {Ease::OutExpo, 0.5f, 0.96875f, 1e-6f},
       {Ease::InOutExpo, 0.25f, 0.015625f, 1e-6f}, {Ease::InCirc, 0.5f, 0.1339746f, 1e-5f},
-      {Ease::OutCirc, 0.5f, 0.8660254f, 1e-5f}, {Ease::OutBack, 0.5f, 1.0876975f, 1e-4f},
-      {Ease::InBack, 0.5f, -0.0876975f, 1e-4f}, {Ease::InOutBack, 0.5f, 0.5f, 1e-5f},
-      {Ease::OutBounce, 0.5f, 0.765625f, 1e-6f}, {Ease::InBounce, 0.5f, 0.234375f, 1e-6f},
-      {Ease::OutBounce, 0.2f, 0.3025f, 1e-5f},  {Ease::InOutBounce, 0.5f, 0.5f, 1e-6f},
+      {Ease::OutCirc, 0.5f, 0.8660254f, 1e-5f},   {Ease::OutBack, 0.5f, 1.0876975f, 1e-4f},
+      {Ease::InBack, 0.5f, -0.0876975f, 1e-4f},   {Ease::InOutBack, 0.5f, 0.5f, 1e-5f},
+      {Ease::OutBounce, 0.5f, 0.765625f, 1e-6f},  {Ease::InBounce, 0.5f, 0.234375f, 1e-6f},
+      {Ease::OutBounce, 0.2f, 0.3025f, 1e-5f},    {Ease::InOutBounce, 0.5f, 0.5f, 1e-6f},
   };
   for (const auto& c : cases)
     EXPECT_NEAR(Easing::Evaluate(c.e, c.t), c.want, c.tol) << Easing::Name(c.e) << " at " << c.t;

@@ -22,10 +22,14 @@ TEST_F(TweenTest, DestroyedTargetsStopSilently) {
   Tween::Move(t, Vector3{5, 0, 0}, 1.f).OnComplete(count).OnKill(count);
   Tween::PunchScale(t, Vector3::one(), 1.f).OnComplete(count);
   Tween::ShakeRotation(t, 1.f).SetUpdate(TweenUpdate::Physics).OnUpdate([&] {});
-  Tween::Float(w, [w] { return w->alpha; }, [w](float a) { w->alpha = a; }, 0.f, 1.f).OnComplete(count);
+  Tween::Float(
+      w, [w] { return w->alpha; }, [w](float a) { w->alpha = a; }, 0.f, 1.f)
+      .OnComplete(count);
   // A plain value tween linked to the object by SetLink.
   float* shared = &w->alpha;
-  Tween::Float(nullptr, [shared] { return *shared; }, [shared](float a) { *shared = a; }, 0.5f, 1.f).SetLink(go);
+  Tween::Float(
+      nullptr, [shared] { return *shared; }, [shared](float a) { *shared = a; }, 0.5f, 1.f)
+      .SetLink(go);
   Sequence s = Tween::NewSequence();
   s.AppendInterval(0.1f).Append(Tween::LocalMoveY(t, 3.f, 1.f)).OnComplete(count);
   Run(0.25, 0.125);

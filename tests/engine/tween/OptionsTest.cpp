@@ -46,7 +46,8 @@ TEST_F(TweenTest, LoopTypes) {
     float v = 0.f;
     int steps = 0;
     bool done = false;
-    auto h = Tween::Float(nullptr, [&] { return v; }, [&](float x) { v = x; }, 10.f, 1.f)
+    auto h = Tween::Float(
+                 nullptr, [&] { return v; }, [&](float x) { v = x; }, 10.f, 1.f)
                  .SetEase(Ease::Linear)
                  .SetLoops(c.loops, c.type)
                  .OnStepComplete([&] { ++steps; })
@@ -64,14 +65,19 @@ TEST_F(TweenTest, LoopTypes) {
 
 TEST_F(TweenTest, YoyoPlaysTheEaseBackwards) {
   float v = 0.f;
-  Tween::Float(nullptr, [&] { return v; }, [&](float x) { v = x; }, 1.f, 1.f).SetEase(Ease::OutQuad).SetLoops(2, LoopType::Yoyo);
+  Tween::Float(
+      nullptr, [&] { return v; }, [&](float x) { v = x; }, 1.f, 1.f)
+      .SetEase(Ease::OutQuad)
+      .SetLoops(2, LoopType::Yoyo);
   Run(1.25, 0.125);
   EXPECT_NEAR(v, Easing::Evaluate(Ease::OutQuad, 0.75f), 1e-5f);
 }
 
 TEST_F(TweenTest, EndlessIncrementalRotationKeepsTurning) {
   Transform* t = NewTransform();
-  Tween::LocalRotate(t, Vector3{0, 90, 0}, 0.25f, RotateMode::FastBeyond360).SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
+  Tween::LocalRotate(t, Vector3{0, 90, 0}, 0.25f, RotateMode::FastBeyond360)
+      .SetEase(Ease::Linear)
+      .SetLoops(-1, LoopType::Incremental);
   Run(0.5, 0.125);  // two passes: 180 degrees
   EXPECT_LT(AngleBetween(t->localRotation(), Quaternion::Euler(0, 180, 0)), 0.1f);
   Run(0.375, 0.125);  // three and a half passes: 315
@@ -95,7 +101,9 @@ TEST_F(TweenTest, Clocks) {
   float scaled = 0, unscaled = 0, physics = 0;
   int physicsUpdates = 0;
   auto make = [](float& v) {
-    return Tween::Float(nullptr, [&v] { return v; }, [&v](float x) { v = x; }, 1.f, 1.f).SetEase(Ease::Linear);
+    return Tween::Float(
+               nullptr, [&v] { return v; }, [&v](float x) { v = x; }, 1.f, 1.f)
+        .SetEase(Ease::Linear);
   };
   make(scaled);
   make(unscaled).SetUpdate(true);
@@ -145,7 +153,9 @@ TEST_F(TweenTest, KillByTargetIdAndHandle) {
 
 TEST_F(TweenTest, PauseAndPlay) {
   float v = 0;
-  auto h = Tween::Float(nullptr, [&] { return v; }, [&](float x) { v = x; }, 1.f, 1.f).SetEase(Ease::Linear);
+  auto h = Tween::Float(
+               nullptr, [&] { return v; }, [&](float x) { v = x; }, 1.f, 1.f)
+               .SetEase(Ease::Linear);
   Run(0.25, 0.125);
   h.Pause();
   Run(0.5, 0.125);
@@ -184,7 +194,9 @@ TEST_F(TweenTest, KillingEverythingFromACallbackIsSafe) {
 TEST_F(TweenTest, EngineResetDropsEveryTweenSilently) {
   float v = 0;
   bool called = false;
-  Tween::Float(nullptr, [&] { return v; }, [&](float x) { v = x; }, 1.f, 1.f).OnKill([&] { called = true; });
+  Tween::Float(
+      nullptr, [&] { return v; }, [&](float x) { v = x; }, 1.f, 1.f)
+      .OnKill([&] { called = true; });
   Engine::Reset();
   EXPECT_EQ(Tween::ActiveCount(), 0);
   Run(1.5, 0.125);

@@ -10,7 +10,9 @@ using namespace tweentest;
 TEST_F(TweenTest, SequenceTimeline) {
   Transform* t = NewTransform();
   std::vector<std::string> log;
-  auto stamp = [&](const char* what) { log.push_back(std::string(what) + "@" + std::to_string(Time::time).substr(0, 5)); };
+  auto stamp = [&](const char* what) {
+    log.push_back(std::string(what) + "@" + std::to_string(Time::time).substr(0, 5));
+  };
   Sequence s = Tween::NewSequence();
   s.Append(Tween::MoveX(t, 2.f, 1.f).SetEase(Ease::Linear))
       .Join(Tween::Scale(t, 2.f, 0.5f).SetEase(Ease::Linear))

@@ -24,39 +24,70 @@ TEST_F(TweenTest, EveryShortcutEndsExactlyOnItsEndValue) {
       {"Move", [&](Transform* t) { return Tween::Move(t, end, 0.7f); },
        [&](Transform* t) { EXPECT_EQ(t->position(), end); }},
       {"MoveX", [&](Transform* t) { return Tween::MoveX(t, 5.1f, 0.7f); },
-       [&](Transform* t) { EXPECT_EQ(t->position(), (Vector3{5.1f, p0.y, p0.z})); }},
+       [&](Transform* t) {
+         EXPECT_EQ(t->position(), (Vector3{5.1f, p0.y, p0.z}));
+       }},
       {"MoveY", [&](Transform* t) { return Tween::MoveY(t, 5.1f, 0.7f); },
-       [&](Transform* t) { EXPECT_EQ(t->position(), (Vector3{p0.x, 5.1f, p0.z})); }},
+       [&](Transform* t) {
+         EXPECT_EQ(t->position(), (Vector3{p0.x, 5.1f, p0.z}));
+       }},
       {"MoveZ", [&](Transform* t) { return Tween::MoveZ(t, 5.1f, 0.7f); },
-       [&](Transform* t) { EXPECT_EQ(t->position(), (Vector3{p0.x, p0.y, 5.1f})); }},
+       [&](Transform* t) {
+         EXPECT_EQ(t->position(), (Vector3{p0.x, p0.y, 5.1f}));
+       }},
       {"LocalMove", [&](Transform* t) { return Tween::LocalMove(t, end, 0.7f).SetEase(Ease::OutBack); },
        [&](Transform* t) { EXPECT_EQ(t->localPosition(), end); }},
       {"LocalMoveX", [&](Transform* t) { return Tween::LocalMoveX(t, -3.3f, 0.75f).SetEase(Ease::OutBack); },
-       [&](Transform* t) { EXPECT_EQ(t->localPosition(), (Vector3{-3.3f, p0.y, p0.z})); }},
+       [&](Transform* t) {
+         EXPECT_EQ(t->localPosition(), (Vector3{-3.3f, p0.y, p0.z}));
+       }},
       {"LocalMoveY", [&](Transform* t) { return Tween::LocalMoveY(t, -3.3f, 0.7f); },
        [&](Transform* t) { EXPECT_EQ(t->localPosition().y, -3.3f); }},
       {"LocalMoveZ", [&](Transform* t) { return Tween::LocalMoveZ(t, -3.3f, 0.7f); },
        [&](Transform* t) { EXPECT_EQ(t->localPosition().z, -3.3f); }},
-      {"RotateFast", [&](Transform* t) { return Tween::Rotate(t, Vector3{10, 200, 30}, 0.7f); },
+      {"RotateFast",
+       [&](Transform* t) {
+         return Tween::Rotate(t, Vector3{10, 200, 30}, 0.7f);
+       },
        [&](Transform* t) { EXPECT_LT(AngleBetween(t->rotation(), Quaternion::Euler(10, 200, 30)), 0.05f); }},
       {"RotateEuler",
-       [&](Transform* t) { return Tween::Rotate(t, Vector3{0, 270, 0}, 0.7f, RotateMode::FastBeyond360); },
+       [&](Transform* t) {
+         return Tween::Rotate(t, Vector3{0, 270, 0}, 0.7f, RotateMode::FastBeyond360);
+       },
        [&](Transform* t) { EXPECT_LT(AngleBetween(t->rotation(), Quaternion::Euler(0, 270, 0)), 0.05f); }},
-      {"LocalRotate", [&](Transform* t) { return Tween::LocalRotate(t, Vector3{0, 0, 0}, 0.5f).SetEase(Ease::Linear); },
+      {"LocalRotate",
+       [&](Transform* t) {
+         return Tween::LocalRotate(t, Vector3{0, 0, 0}, 0.5f).SetEase(Ease::Linear);
+       },
        [&](Transform* t) { EXPECT_EQ(t->localRotation(), Quaternion::identity()); }},
       {"ScaleUniform", [&](Transform* t) { return Tween::Scale(t, 0.82f, 0.6f).SetEase(Ease::OutBack); },
-       [&](Transform* t) { EXPECT_EQ(t->localScale(), (Vector3{0.82f, 0.82f, 0.82f})); }},
-      {"ScaleVector", [&](Transform* t) { return Tween::Scale(t, Vector3{0.1f, 0.2f, 0.3f}, 0.7f); },
-       [&](Transform* t) { EXPECT_EQ(t->localScale(), (Vector3{0.1f, 0.2f, 0.3f})); }},
+       [&](Transform* t) {
+         EXPECT_EQ(t->localScale(), (Vector3{0.82f, 0.82f, 0.82f}));
+       }},
+      {"ScaleVector",
+       [&](Transform* t) {
+         return Tween::Scale(t, Vector3{0.1f, 0.2f, 0.3f}, 0.7f);
+       },
+       [&](Transform* t) {
+         EXPECT_EQ(t->localScale(), (Vector3{0.1f, 0.2f, 0.3f}));
+       }},
       {"ScaleToZeroInBack", [&](Transform* t) { return Tween::Scale(t, 0.f, 0.1f).SetEase(Ease::InBack); },
        [&](Transform* t) { EXPECT_EQ(t->localScale(), Vector3::zero()); }},
       {"ScaleY", [&](Transform* t) { return Tween::ScaleY(t, 3.f, 0.7f); },
-       [&](Transform* t) { EXPECT_EQ(t->localScale(), (Vector3{1, 3, 1})); }},
+       [&](Transform* t) {
+         EXPECT_EQ(t->localScale(), (Vector3{1, 3, 1}));
+       }},
       {"PunchScale", [&](Transform* t) { return Tween::PunchScale(t, Vector3::one() * 0.25f, 0.3f, 10, 1.f); },
        [&](Transform* t) { EXPECT_EQ(t->localScale(), Vector3::one()); }},
-      {"PunchPosition", [&](Transform* t) { return Tween::PunchPosition(t, Vector3{0, 1, 0}, 0.7f); },
+      {"PunchPosition",
+       [&](Transform* t) {
+         return Tween::PunchPosition(t, Vector3{0, 1, 0}, 0.7f);
+       },
        [&](Transform* t) { EXPECT_EQ(t->localPosition(), p0); }},
-      {"PunchRotation", [&](Transform* t) { return Tween::PunchRotation(t, Vector3{0, 0, 30}, 0.7f); },
+      {"PunchRotation",
+       [&](Transform* t) {
+         return Tween::PunchRotation(t, Vector3{0, 0, 30}, 0.7f);
+       },
        [&](Transform* t) { EXPECT_LT(AngleBetween(t->localRotation(), Quaternion::identity()), 0.01f); }},
       {"ShakePosition", [&](Transform* t) { return Tween::ShakePosition(t, 0.7f, 0.5f); },
        [&](Transform* t) { EXPECT_EQ(t->localPosition(), p0); }},
@@ -64,7 +95,8 @@ TEST_F(TweenTest, EveryShortcutEndsExactlyOnItsEndValue) {
        [&](Transform* t) { EXPECT_LT(AngleBetween(t->localRotation(), Quaternion::identity()), 0.01f); }},
       {"Jump", [&](Transform* t) { return Tween::Jump(t, end, 4.f, 1, 0.7f); },
        [&](Transform* t) { EXPECT_EQ(t->position(), end); }},
-      {"LocalJump", [&](Transform* t) { return Tween::LocalJump(t, end, 1.f, 3, 0.2f).SetUpdate(TweenUpdate::Physics); },
+      {"LocalJump",
+       [&](Transform* t) { return Tween::LocalJump(t, end, 1.f, 3, 0.2f).SetUpdate(TweenUpdate::Physics); },
        [&](Transform* t) { EXPECT_EQ(t->localPosition(), end); }},
   };
   for (const auto& c : cases) {
@@ -182,11 +214,16 @@ TEST_F(TweenTest, GenericValueTweensEndExactly) {
   Color faded{0.2f, 0.4f, 0.6f, 1.f};
   Vector2 v2{0, 0};
   std::vector<int> counted;
-  Tween::Float(key, [&] { return f; }, [&](float v) { f = v; }, 0.7f, 0.7f);
-  Tween::Int(key, [&] { return i; }, [&](int v) { i = v; }, 1250, 0.7f);
-  Tween::Color(key, [&] { return c; }, [&](Color v) { c = v; }, Color{0.1f, 0.2f, 0.3f, 0.4f}, 0.7f);
-  Tween::Fade(key, [&] { return faded; }, [&](Color v) { faded = v; }, 0.f, 0.7f);
-  Tween::To<Vector2>(key, [&] { return v2; }, [&](Vector2 v) { v2 = v; }, Vector2{3.3f, -1.1f}, 0.7f);
+  Tween::Float(
+      key, [&] { return f; }, [&](float v) { f = v; }, 0.7f, 0.7f);
+  Tween::Int(
+      key, [&] { return i; }, [&](int v) { i = v; }, 1250, 0.7f);
+  Tween::Color(
+      key, [&] { return c; }, [&](Color v) { c = v; }, Color{0.1f, 0.2f, 0.3f, 0.4f}, 0.7f);
+  Tween::Fade(
+      key, [&] { return faded; }, [&](Color v) { faded = v; }, 0.f, 0.7f);
+  Tween::To<Vector2>(
+      key, [&] { return v2; }, [&](Vector2 v) { v2 = v; }, Vector2{3.3f, -1.1f}, 0.7f);
   Tween::Value<int>(nullptr, 100, 460, 2.f, [&](int v) { counted.push_back(v); });
   EXPECT_EQ(Tween::ActiveCount(), 6);
   EXPECT_TRUE(Tween::IsTweening(key));

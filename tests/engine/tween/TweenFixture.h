@@ -22,7 +22,9 @@ class TweenTest : public ::testing::Test {
     int n = static_cast<int>(seconds / dt + 0.5);
     for (int i = 0; i < n; ++i) engine::Engine::Tick(dt);
   }
-  static engine::Transform* NewTransform(const char* name = "t") { return engine::GameObject::Create(name)->transform(); }
+  static engine::Transform* NewTransform(const char* name = "t") {
+    return engine::GameObject::Create(name)->transform();
+  }
 };
 
 inline void ExpectVec(const engine::Vector3& a, const engine::Vector3& b, float tol = 1e-5f) {

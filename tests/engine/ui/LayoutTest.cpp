@@ -32,8 +32,11 @@ TEST(CanvasScale, MatchesWidthOrHeightOnAnyWindow) {
     float match;
     float want;
   } cases[] = {
-      {{540, 960}, 0.f, 0.5f},   {{540, 960}, 1.f, 0.5f},    {{1080, 1920}, 0.5f, 1.f},
-      {{1125, 2436}, 0.f, 1125.f / 1080},  {{1125, 2436}, 1.f, 2436.f / 1920},
+      {{540, 960}, 0.f, 0.5f},
+      {{540, 960}, 1.f, 0.5f},
+      {{1080, 1920}, 0.5f, 1.f},
+      {{1125, 2436}, 0.f, 1125.f / 1080},
+      {{1125, 2436}, 1.f, 2436.f / 1920},
       {{1000, 1000}, 0.5f, std::sqrt((1000.f / 1080) * (1000.f / 1920))},
   };
   for (auto& c : cases)
@@ -102,7 +105,8 @@ TEST_F(LayoutTest, GridLaysOutActiveChildrenRowByRow) {
   g->spacing = {20, 10};
   g->padding = {10, 10, 10, 10};
   std::vector<RectTransform*> kids;
-  for (int i = 0; i < 5; ++i) kids.push_back(UI::CreateRect("c", grid->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {1, 1}));
+  for (int i = 0; i < 5; ++i)
+    kids.push_back(UI::CreateRect("c", grid->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {1, 1}));
   kids[1]->gameObject()->SetActive(false);
   UI::RebuildLayouts();
   // 700 - 20 padding fits 3 columns of 200 + 20 gap. Grid origin: top-left of the 700 x 500 rect

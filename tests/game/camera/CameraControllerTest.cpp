@@ -15,7 +15,8 @@ class CameraControllerTest : public CameraFixture {
     rig->SetActive(false);
     controller = rig->AddComponent<CameraController>();
     for (int i = 0; i < 3; ++i) {
-      auto* c = GameObject::Create("_cameras[" + std::to_string(i) + "]", rig->transform())->AddComponent<VirtualCamera>();
+      auto* c =
+          GameObject::Create("_cameras[" + std::to_string(i) + "]", rig->transform())->AddComponent<VirtualCamera>();
       controller->_cameras.emplace_back(c);
       controller->_cameraOffsets.push_back({0.f, 3.f + static_cast<float>(i), -6.f - static_cast<float>(i)});
     }

@@ -53,7 +53,7 @@ TEST_F(MatchFramingTest, StartViewShowsBothCarsTheLoadsTheChainsAndTheFinish) {
   tracker->GoToStartPos(start);
   Frames(100);
   ExpectNear(cam->transform()->position(), kStartView, 1e-3f);
-  const float z[] = {kPlayerCarZ + kCarHalfLength, kPlayerCarZ - kCarHalfLength, kLoadOffset, 0.f, -kLoadOffset,
+  const float z[] = {kPlayerCarZ + kCarHalfLength,  kPlayerCarZ - kCarHalfLength, kLoadOffset, 0.f, -kLoadOffset,
                      -kPlayerCarZ + kCarHalfLength, -kPlayerCarZ - kCarHalfLength};
   for (float zi : z)
     for (float x : {-1.f, 1.f}) ExpectOnScreen({x, 0.f, zi}, "pair");

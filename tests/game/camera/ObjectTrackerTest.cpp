@@ -152,12 +152,12 @@ TEST_F(ObjectTrackerTest, FollowSpeedGrowsWithFullGasAndStaysBetweenTwoAndSix) {
     float start, gas, v, dt, want;
   };
   const Case cases[] = {
-      {2.f, 1.f, 7.f, 0.1f, 2.1f},     // full gas forward: + |v| dt / 7
-      {5.95f, 1.f, 70.f, 0.1f, 6.f},   // capped at 6
-      {2.05f, 0.f, 70.f, 0.1f, 2.f},   // no gas: slows, floored at 2
-      {4.f, 1.f, -7.f, 0.1f, 3.9f},    // dragged back: slows by |v|
-      {4.f, 0.5f, 7.f, 0.1f, 3.9f},    // partial gas counts as none
-      {9.f, 1.f, 0.f, 0.1f, 6.f},      // out of range from outside: clamped
+      {2.f, 1.f, 7.f, 0.1f, 2.1f},    // full gas forward: + |v| dt / 7
+      {5.95f, 1.f, 70.f, 0.1f, 6.f},  // capped at 6
+      {2.05f, 0.f, 70.f, 0.1f, 2.f},  // no gas: slows, floored at 2
+      {4.f, 1.f, -7.f, 0.1f, 3.9f},   // dragged back: slows by |v|
+      {4.f, 0.5f, 7.f, 0.1f, 3.9f},   // partial gas counts as none
+      {9.f, 1.f, 0.f, 0.1f, 6.f},     // out of range from outside: clamped
       {1.f, 0.f, 0.f, 0.1f, 2.f},
   };
   for (const Case& c : cases) {
@@ -169,12 +169,14 @@ TEST_F(ObjectTrackerTest, FollowSpeedGrowsWithFullGasAndStaysBetweenTwoAndSix) {
 
 TEST_F(ObjectTrackerTest, ValentinesDayAndLevelEndViewsFollowWithTheirOffset) {
   GameManager* gm = Manager(false);
-  for (int i = 0; i < 9; ++i) gm->tractionCamTs.emplace_back(Anchor(("a" + std::to_string(i)).c_str(), {0, 5, -10}, {25, 0, 0}));
+  for (int i = 0; i < 9; ++i)
+    gm->tractionCamTs.emplace_back(Anchor(("a" + std::to_string(i)).c_str(), {0, 5, -10}, {25, 0, 0}));
   tracker->targetObj = camTarget;
   tracker->_offsetValentinesDayCamera = {0, 3, -5};
   tracker->SetCameraForValentinesDay({1.8f, 1, 40});
   ExpectNear(cam->transform()->localPosition(), {1.8f, 4, 35});
-  EXPECT_LT(Quaternion::Angle(cam->transform()->localRotation(), gm->tractionCamTs[8]->transform()->localRotation()), 0.01f);
+  EXPECT_LT(Quaternion::Angle(cam->transform()->localRotation(), gm->tractionCamTs[8]->transform()->localRotation()),
+            0.01f);
   EXPECT_TRUE(tracker->isTrackingEnabled);
   tracker->trackSpeed = 50.f;  // the whole gap in one step
   Steps(1);

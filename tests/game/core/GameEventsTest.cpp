@@ -56,10 +56,8 @@ TEST_F(GameEventsTest, EventModeTruthTable) {
     bool rope, ui;  // the first event's permissions
     bool mode, events, ropeOk, uiOk;
   } cases[] = {
-      {0, 0, false, false, false, false, true, true},
-      {1, 0, false, false, true, true, false, false},
-      {1, 0, true, false, true, true, true, false},
-      {1, 1, false, true, true, true, false, true},
+      {0, 0, false, false, false, false, true, true}, {1, 0, false, false, true, true, false, false},
+      {1, 0, true, false, true, true, true, false},   {1, 1, false, true, true, true, false, true},
       {0, 1, false, false, false, true, true, true},  // only the first event decides the mode
   };
   for (const auto& c : cases) {
@@ -111,9 +109,9 @@ TEST(SystemControlManagerTest, DeviceClasses) {
 
   EXPECT_NEAR(SystemControlManager::DeviceDiagonalSizeInInches(S{1536, 2048, 264}), 9.697f, 1e-2f);
   EXPECT_TRUE(SystemControlManager::IsIpad(S{1536, 2048, 264}));
-  EXPECT_TRUE(SystemControlManager::IsIpad(S{2048, 1536, 264}));    // landscape too
-  EXPECT_FALSE(SystemControlManager::IsIpad(S{1125, 2436, 458}));   // small phone
-  EXPECT_FALSE(SystemControlManager::IsIpad(S{1440, 2880, 200}));   // large but 2:1
+  EXPECT_TRUE(SystemControlManager::IsIpad(S{2048, 1536, 264}));   // landscape too
+  EXPECT_FALSE(SystemControlManager::IsIpad(S{1125, 2436, 458}));  // small phone
+  EXPECT_FALSE(SystemControlManager::IsIpad(S{1440, 2880, 200}));  // large but 2:1
 
   // No dpi or no screen: defined answers instead of inf / NaN / a division by zero.
   EXPECT_EQ(SystemControlManager::DeviceDiagonalSizeInInches(S{1080, 1920, 0}), 0.f);

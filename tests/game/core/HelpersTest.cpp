@@ -125,7 +125,7 @@ TEST_F(HelpersTest, DestroyHelpersRemoveSceneObjects) {
   EXPECT_EQ(list.size(), 3u);
   EXPECT_TRUE(ListHelper::IndexDestroyAndRemove(list, handles[3].get()));
   EXPECT_FALSE(ListHelper::IndexDestroyAndRemove(list, handles[3].get()));  // already gone from the list
-  ListHelper::IndexDestroyAndRemove(list, 9);  // past the end: nothing changes
+  ListHelper::IndexDestroyAndRemove(list, 9);                               // past the end: nothing changes
   EXPECT_EQ(list.size(), 2u);
   Engine::Tick(0.0);
   EXPECT_FALSE(handles[1]);

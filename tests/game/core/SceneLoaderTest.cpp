@@ -48,7 +48,10 @@ TEST_F(SceneLoaderTest, FirstFrameLoadsSceneTwoBehindTheLoadingScreen) {
     loader->slider = slider.get();
   });
   int nextBuilt = 0;
-  SceneManager::Register(2, "Next", [&] { ++nextBuilt; GameObject::Create("next"); });
+  SceneManager::Register(2, "Next", [&] {
+    ++nextBuilt;
+    GameObject::Create("next");
+  });
   std::vector<std::string> logs;
   int id = Debug::AddListener([&](LogLevel l, const std::string& m) {
     if (l == LogLevel::Info) logs.push_back(m);

@@ -14,11 +14,13 @@ TEST(ChestRoomRules, EntryCoding) {
     int entry;
     Kind kind;
     int index;
-  } cases[] = {{0, Kind::RareCar, 0},      {7, Kind::RareCar, 7},       {8, Kind::LegendCar, 0},  {19, Kind::LegendCar, 11},
-               {20, Kind::None, 0},        {29, Kind::None, 0},         {30, Kind::Spoiler, 0},   {37, Kind::Spoiler, 7},
-               {38, Kind::None, 0},        {40, Kind::LegendSpoiler, 0}, {47, Kind::LegendSpoiler, 7}, {49, Kind::None, 0},
-               {50, Kind::Wheel, 0},       {57, Kind::Wheel, 7},        {58, Kind::None, 0},      {60, Kind::LegendWheel, 0},
-               {67, Kind::LegendWheel, 7}, {68, Kind::Coins, 0},        {-1, Kind::None, 0}};
+  } cases[] = {{0, Kind::RareCar, 0},        {7, Kind::RareCar, 7},        {8, Kind::LegendCar, 0},
+               {19, Kind::LegendCar, 11},    {20, Kind::None, 0},          {29, Kind::None, 0},
+               {30, Kind::Spoiler, 0},       {37, Kind::Spoiler, 7},       {38, Kind::None, 0},
+               {40, Kind::LegendSpoiler, 0}, {47, Kind::LegendSpoiler, 7}, {49, Kind::None, 0},
+               {50, Kind::Wheel, 0},         {57, Kind::Wheel, 7},         {58, Kind::None, 0},
+               {60, Kind::LegendWheel, 0},   {67, Kind::LegendWheel, 7},   {68, Kind::Coins, 0},
+               {-1, Kind::None, 0}};
   for (auto& c : cases) {
     const ChestRoomRules::Prize p = ChestRoomRules::Decode(c.entry);
     EXPECT_EQ(p.kind, c.kind) << c.entry;
@@ -84,7 +86,8 @@ TEST(ChestRoomRules, CoinRangesByVisit) {
   EXPECT_EQ(amounts, (std::set<int>{20, 25, 30, 35, 40, 45, 50}));
   ASSERT_TRUE(ChestRoomRules::ParseRange("20-50", m, steps));
   EXPECT_EQ(ChestRoomRules::Amount(m, steps), 50);
-  for (const char* bad : {"", "20", "a-b", "50-20", "20-"}) EXPECT_FALSE(ChestRoomRules::ParseRange(bad, m, steps)) << bad;
+  for (const char* bad : {"", "20", "a-b", "50-20", "20-"})
+    EXPECT_FALSE(ChestRoomRules::ParseRange(bad, m, steps)) << bad;
 }
 
 }  // namespace

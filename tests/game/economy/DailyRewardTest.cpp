@@ -66,7 +66,8 @@ TEST(DailyRewardRules, TierByLevelCounter) {
   struct Case {
     int levelCounter, groups, tier;
   };
-  const Case cases[] = {{0, 4, 1}, {9, 4, 1}, {10, 4, 2}, {19, 4, 2}, {20, 4, 3}, {500, 4, 3}, {-3, 4, 1}, {12, 2, 1}, {5, 1, 0}};
+  const Case cases[] = {{0, 4, 1},   {9, 4, 1},  {10, 4, 2}, {19, 4, 2}, {20, 4, 3},
+                        {500, 4, 3}, {-3, 4, 1}, {12, 2, 1}, {5, 1, 0}};
   for (const Case& c : cases) EXPECT_EQ(Rules::Tier(c.levelCounter, c.groups), c.tier) << c.levelCounter;
 }
 
@@ -123,11 +124,20 @@ TEST(DailyRewardRules, StoredTimesAreIsoUtcAndTheOldCultureTextStillReads) {
     std::optional<system_clock::time_point> want;
   };
   const Case cases[] = {
-      {"5/1/2024 3:04:05 PM", t},       {"05/01/2024 15:04:05", t},  {"01.05.2024 15:04:05", t},
-      {"1.05.2024 15:04:05", t},        {"2024/05/01 15:04:05", t},  {"13/05/2024 15:04:05", Utc(2024, 5, 13, 15, 4, 5)},
-      {"5/1/2024 12:00:00 AM", Utc(2024, 5, 1, 0, 0, 0)},          {"5/1/2024 3:04 PM", Utc(2024, 5, 1, 15, 4, 0)},
-      {"2024-05-01T25:04:05Z", std::nullopt}, {"2/30/2024 1:00:00 PM", std::nullopt}, {"", std::nullopt},
-      {"yesterday", std::nullopt},      {"5/1/2024 13:04:05 PM", std::nullopt}, {"5/1/1900 1:00:00 PM", std::nullopt},
+      {"5/1/2024 3:04:05 PM", t},
+      {"05/01/2024 15:04:05", t},
+      {"01.05.2024 15:04:05", t},
+      {"1.05.2024 15:04:05", t},
+      {"2024/05/01 15:04:05", t},
+      {"13/05/2024 15:04:05", Utc(2024, 5, 13, 15, 4, 5)},
+      {"5/1/2024 12:00:00 AM", Utc(2024, 5, 1, 0, 0, 0)},
+      {"5/1/2024 3:04 PM", Utc(2024, 5, 1, 15, 4, 0)},
+      {"2024-05-01T25:04:05Z", std::nullopt},
+      {"2/30/2024 1:00:00 PM", std::nullopt},
+      {"", std::nullopt},
+      {"yesterday", std::nullopt},
+      {"5/1/2024 13:04:05 PM", std::nullopt},
+      {"5/1/1900 1:00:00 PM", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(Rules::ParseTime(c.text), c.want) << c.text;
 }

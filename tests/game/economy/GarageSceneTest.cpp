@@ -209,7 +209,8 @@ TEST_F(GarageSceneTest, TooFewCoinsOrNothingLockedChargesNothing) {
 
   // Nothing locked: no draw and no charge, whatever the balance.
   for (int i = 1; i < 8; ++i) PrefKeys::LockStatus(PrefKeys::kRare, i).Set(PrefKeys::kOwned);
-  for (int i = 0; i < GarageCatalogue::Get().spoilers; ++i) PrefKeys::LockStatus(PrefKeys::kSpoiler, i).Set(PrefKeys::kOwned);
+  for (int i = 0; i < GarageCatalogue::Get().spoilers; ++i)
+    PrefKeys::LockStatus(PrefKeys::kSpoiler, i).Set(PrefKeys::kOwned);
   g->ControllStatus();
   PrefKeys::GoldCounter.Set(10000);
   S().DrainCalls();
@@ -273,7 +274,8 @@ TEST_F(GarageSceneTest, LegendSpoilerFirstAdCountsTheSecondEquips) {
   ASSERT_NE(car, nullptr);
   EXPECT_EQ(GarageCar::Shown(car->garageCars.carSpoilers), index);
   ASSERT_TRUE(TractionFightManager::Instance && TractionFightManager::Instance->activePlayerTractionSystem);
-  EXPECT_TRUE(TractionFightManager::Instance->activePlayerTractionSystem->spoilerObjects[static_cast<size_t>(index)]->activeSelf());
+  EXPECT_TRUE(TractionFightManager::Instance->activePlayerTractionSystem->spoilerObjects[static_cast<size_t>(index)]
+                  ->activeSelf());
 }
 
 TEST_F(GarageSceneTest, ABumperOf99IsAdsAndOneOf100IsCoins) {
@@ -345,7 +347,8 @@ TEST_F(GarageSceneTest, BuyingADoorStickerEquipsItAndReportsTheSpend) {
   ASSERT_EQ(tx.size(), 1u);
   EXPECT_EQ(tx[0]["source"], "Shop_Decal_Door");
   EXPECT_EQ(tx[0]["change"], -200);
-  for (const char* e : {"Shop_Decal_Door_0", "Shop_Decal_Door", "Shop_Decal_Door_0_Unlock"}) EXPECT_TRUE(HasEvent(calls, e)) << e;
+  for (const char* e : {"Shop_Decal_Door_0", "Shop_Decal_Door", "Shop_Decal_Door_0_Unlock"})
+    EXPECT_TRUE(HasEvent(calls, e)) << e;
   EXPECT_EQ(GarageCar::Shown(g->platform()->GetGarageCar(g->activeCarIndex)->garageCars.doorStickers), 0);
   EXPECT_TRUE(TractionFightManager::Instance->activePlayerTractionSystem->doorObjects[0]->activeSelf());
 
@@ -438,7 +441,8 @@ TEST_F(GarageSceneTest, RemovingASpoilerLeavesNoneOnTheGarageCarOrTheVehicle) {
   EXPECT_EQ(PrefKeys::ActiveSpoiler.Get(), -1);
   EXPECT_EQ(Status(PrefKeys::kSpoiler, 1), PrefKeys::kOwned);
   EXPECT_EQ(GarageCar::Shown(g->platform()->GetGarageCar(g->activeCarIndex)->garageCars.carSpoilers), -1);
-  for (auto& s : TractionFightManager::Instance->activePlayerTractionSystem->spoilerObjects) EXPECT_FALSE(s->activeSelf());
+  for (auto& s : TractionFightManager::Instance->activePlayerTractionSystem->spoilerObjects)
+    EXPECT_FALSE(s->activeSelf());
 }
 
 TEST_F(GarageSceneTest, SpoilerDrawWithOneLeftUnlocksAtOnceAndReportsItsSpend) {

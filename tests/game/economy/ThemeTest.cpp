@@ -172,7 +172,8 @@ class ThemeSceneTest : public FlowFixture {};
 TEST_F(ThemeSceneTest, EachPlaceOfTheCycleShowsItsEnvironment) {
   Remote("Environment_Sort_v4.0", "City-Desert-Bridge");
   Remote("Progression_Unlock_Levels_v1.1", "1*11*21");
-  for (auto [counter, fixed, name] : {std::tuple{3, 0, "City"}, std::tuple{13, 1, "Desert"}, std::tuple{23, 2, "Bridge"}, std::tuple{30, 0, "City"}}) {
+  for (auto [counter, fixed, name] : {std::tuple{3, 0, "City"}, std::tuple{13, 1, "Desert"},
+                                      std::tuple{23, 2, "Bridge"}, std::tuple{30, 0, "City"}}) {
     PrefKeys::LevelCounter.Set(counter);
     Load();
     ThemeController* theme = ThemeController::Instance.get();

@@ -25,14 +25,24 @@ TEST_F(UpgradePriceTest, PriceRulesByLevelAndSwitches) {
     int stored;  // "UpgradePrice1"; -1 = absent
     int price;
   } cases[] = {
-      {1, false, -1, 100},  {2, false, -1, 300},   {19, false, -1, 30000}, {20, false, -1, 30000},
-      {35, false, 9999, 30000}, {19, true, 5000, 30000}, {20, true, 36000, 36000}, {27, true, 51800, 51800},
+      {1, false, -1, 100},
+      {2, false, -1, 300},
+      {19, false, -1, 30000},
+      {20, false, -1, 30000},
+      {35, false, 9999, 30000},
+      {19, true, 5000, 30000},
+      {20, true, 36000, 36000},
+      {27, true, 51800, 51800},
       // Unlimited upgrades with nothing stored: the last table price grown once per level from 20
       // (30000 -> 36000 at 20 ... 74500 at 24), never 0.
-      {20, true, -1, 36000}, {24, true, -1, 74500},
+      {20, true, -1, 36000},
+      {24, true, -1, 74500},
       // A damaged save: a level below 1 prices as level 1, a stored price of 0 or below as if
       // nothing were stored.
-      {0, false, -1, 100}, {-4, false, -1, 100}, {22, true, -700, 51800}, {21, true, 0, 43200},
+      {0, false, -1, 100},
+      {-4, false, -1, 100},
+      {22, true, -700, 51800},
+      {21, true, 0, 43200},
   };
   for (const Case& c : cases) {
     rc->unlimitedUpgrade = c.unlimited;
@@ -135,12 +145,10 @@ TEST_F(UpgradePriceTest, RemotePriceListReplacesTheTableOnlyWhenItIsAList) {
     std::string text;
     std::vector<int> table;
   } cases[] = {
-      {"", defaults},
-      {"500", defaults},             // no '*': not a list
-      {"abc", defaults},
-      {longText, longList},          // items past the 19th are ignored
-      {"200*400", shortList},        // a short list keeps the rest
-      {"150*x*900*-5", mixed},       // bad and negative items keep theirs
+      {"", defaults},          {"500", defaults},     // no '*': not a list
+      {"abc", defaults},       {longText, longList},  // items past the 19th are ignored
+      {"200*400", shortList},                         // a short list keeps the rest
+      {"150*x*900*-5", mixed},                        // bad and negative items keep theirs
   };
   for (const Case& c : cases) {
     upgrades->goldUpgradeAmounts = defaults;
@@ -161,10 +169,17 @@ TEST_F(UpgradePriceTest, EarningStepByNewLevel) {
     std::string list;
     int level, step;
   } cases[] = {
-      {"10*25*50", 2, 10}, {"10*25*50", 5, 10}, {"10*25*50", 6, 25}, {"10*25*50", 10, 25},
-      {"10*25*50", 11, 50}, {"10*25*50", 40, 50}, {"1*2*3", 7, 2},
+      {"10*25*50", 2, 10},
+      {"10*25*50", 5, 10},
+      {"10*25*50", 6, 25},
+      {"10*25*50", 10, 25},
+      {"10*25*50", 11, 50},
+      {"10*25*50", 40, 50},
+      {"1*2*3", 7, 2},
       // Missing or bad items fall back to the default list's.
-      {"7", 6, 25}, {"", 11, 50}, {"5*x*9", 8, 25},
+      {"7", 6, 25},
+      {"", 11, 50},
+      {"5*x*9", 8, 25},
   };
   for (const Case& c : cases)
     EXPECT_EQ(UpgradeSystem::EarningStep(c.list, c.level), c.step) << c.list << " level " << c.level;

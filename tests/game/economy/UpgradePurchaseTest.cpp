@@ -48,9 +48,8 @@ TEST_F(UpgradePurchaseTest, EachUpgradeSendsItsEventAndTheEarningOneRaisesBonus)
     const char* event;
     int bonus;
   } cases[] = {
-      {1, false, 1, "Chain_upgrade", 0},   {2, false, 1, "Earn_upgrade", 10},
-      {2, false, 5, "Earn_upgrade", 25},   {2, false, 10, "Earn_upgrade", 50},
-      {2, true, 3, "Battery_upgrade", 10},
+      {1, false, 1, "Chain_upgrade", 0},  {2, false, 1, "Earn_upgrade", 10},   {2, false, 5, "Earn_upgrade", 25},
+      {2, false, 10, "Earn_upgrade", 50}, {2, true, 3, "Battery_upgrade", 10},
   };
   for (const Case& c : cases) {
     rc->isLevelEndV2Active = c.toyCar;

@@ -39,7 +39,7 @@ TEST_F(ChineseSceneTest, DeviceLanguagePicksTheTable) {
   struct Case {
     const char* device;
     const char* locale;
-  } cases[] = {{"zh", "zh"},       {"zh-CN", "zh"},    {"zh_SG", "zh"},       {"zh-Hans", "zh"},
+  } cases[] = {{"zh", "zh"},       {"zh-CN", "zh"},    {"zh_SG", "zh"},         {"zh-Hans", "zh"},
                {"zh-TW", "zh-TW"}, {"zh-HK", "zh-TW"}, {"zh-Hant-TW", "zh-TW"}, {"zh-MO", "zh-TW"}};
   for (const Case& c : cases) EXPECT_EQ(LocaleSetup::LocaleForDevice(c.device), c.locale) << c.device;
 }
@@ -50,7 +50,8 @@ TEST_F(ChineseSceneTest, SimplifiedAndTraditionalLabelsWithTheChineseFont) {
     const char* tapToPlay;
     const char* completed;
     const char* pull;
-  } cases[] = {{"zh-CN", "点击开始", "过关啦！", "拉！"}, {"zh-TW", "點擊開始", "過關啦！", "拉！"},
+  } cases[] = {{"zh-CN", "点击开始", "过关啦！", "拉！"},
+               {"zh-TW", "點擊開始", "過關啦！", "拉！"},
                {"en", "TAP TO PLAY", "LEVEL COMPLETED!", "PULL!"}};
   for (const Case& c : cases) {
     LoadIn(c.device);

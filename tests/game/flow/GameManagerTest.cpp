@@ -112,9 +112,9 @@ TEST_F(GameManagerTest, BossLevels) {
     int level;
     const char* setup;  // "", "runner", "battle", "special0", "special3"
     bool boss;
-  } cases[] = {{4, "", true},          {9, "", true},           {14, "", true},       {5, "", false},
-               {3, "", false},         {4, "runner", false},    {4, "battle", false}, {4, "special0", false},
-               {5, "special3", true},  {4, "special3", true},   {9, "special2", false}};
+  } cases[] = {{4, "", true},         {9, "", true},         {14, "", true},        {5, "", false},
+               {3, "", false},        {4, "runner", false},  {4, "battle", false},  {4, "special0", false},
+               {5, "special3", true}, {4, "special3", true}, {9, "special2", false}};
   for (auto c : cases) {
     PlayerPrefs::DeleteAll();
     S().localRemoteConfig->Clear();
@@ -162,7 +162,7 @@ TEST_F(GameManagerTest, ChestLevelSchedule) {
     const char* rate;
     int level;  // one-based
     bool chest;
-  } cases[] = {{"5", 6, true}, {"5", 11, true}, {"5", 12, false}, {"5", 5, false}, {"0", 6, true},
+  } cases[] = {{"5", 6, true},   {"5", 11, true}, {"5", 12, false}, {"5", 5, false}, {"0", 6, true},
                {"0", 11, false}, {"-1", 7, true}, {"-1", 13, true}, {"-1", 4, false}};
   for (auto c : cases) {
     Remote("Chest_Level_Rate_v0.9", c.rate);
@@ -201,8 +201,8 @@ TEST_F(GameManagerTest, StreakTable) {
   struct Case {
     const char* results;  // f = fail, p = pass
     int bonus, fails, passes;
-  } cases[] = {{"fff", 1000, 0, 0}, {"ffp", 0, 0, 1}, {"ppp", -500, 0, 0}, {"ff", 0, 2, 0},
-               {"ffffff", 2000, 0, 0}, {"pf", 0, 1, 0}};
+  } cases[] = {{"fff", 1000, 0, 0}, {"ffp", 0, 0, 1},       {"ppp", -500, 0, 0},
+               {"ff", 0, 2, 0},     {"ffffff", 2000, 0, 0}, {"pf", 0, 1, 0}};
   for (auto c : cases) {
     PlayerPrefs::DeleteAll();
     for (const char* r = c.results; *r; ++r) {
@@ -284,13 +284,13 @@ TEST_F(GameManagerTest, FinishDistanceClampedAndFallsBackToEntrySix) {
     const char* list;
     int level;  // zero-based
     float z;
-  } cases[] = {{"30*40*50*55*57*58*45", 1, 30.f},     // entry 0
-               {"30*40*50*55*57*58*45", 4, 40.f},     // (4+1)/5 = 1
-               {"100*40", 1, 60.f},                   // clamped to the maximum
-               {"5*40", 1, 22.f},                     // clamped to the minimum
-               {"30*40*50*55*57*58*45", 60, 45.f},    // past the end: entry 6 (tmp index drawn < 60 -> i < 12)
-               {"30*40*x", 14, 40.f},                 // not a number: the last usable entry before it
-               {"30*40", 59, 40.f}};                  // short list past the end: last usable entry
+  } cases[] = {{"30*40*50*55*57*58*45", 1, 30.f},   // entry 0
+               {"30*40*50*55*57*58*45", 4, 40.f},   // (4+1)/5 = 1
+               {"100*40", 1, 60.f},                 // clamped to the maximum
+               {"5*40", 1, 22.f},                   // clamped to the minimum
+               {"30*40*50*55*57*58*45", 60, 45.f},  // past the end: entry 6 (tmp index drawn < 60 -> i < 12)
+               {"30*40*x", 14, 40.f},               // not a number: the last usable entry before it
+               {"30*40", 59, 40.f}};                // short list past the end: last usable entry
   for (auto c : cases) {
     Remote("Finish_Distance_Values", c.list);
     GameManager* gm = LoadLevel(c.level);
@@ -436,9 +436,8 @@ TEST_F(GameManagerTest, AutomaticNextLevelClosesMenus) {
   Remote("level_end_next_level", "true");
   PrefKeys::AutoLevel.Set(1);
   LoadLevel(5);
-  for (const char* menu : {"dailyRewardObject", "upgradeUIObject", "garageButton", "mapButton",
-                           "challangesButton", "_valentinesDayButtonObject", "_moneyPanel",
-                           "_moneyPanelInUpgradeScreen"})
+  for (const char* menu : {"dailyRewardObject", "upgradeUIObject", "garageButton", "mapButton", "challangesButton",
+                           "_valentinesDayButtonObject", "_moneyPanel", "_moneyPanelInUpgradeScreen"})
     EXPECT_FALSE(Visible(menu)) << menu;
   GameManager::Instance->StartGame();
   EXPECT_EQ(PrefKeys::AutoLevel.Get(), 1);

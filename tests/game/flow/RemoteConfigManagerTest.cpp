@@ -134,9 +134,8 @@ TEST_F(RemoteConfigTest, RopeBackendSelection) {
     int solverCalls;
     bool vectorised;
     const char* event;
-  } cases[] = {{"true", "false", 2, true, "Simd"},
-               {"false", "false", 2, false, "Scalar"},
-               {"true", "true", 0, false, nullptr}};
+  } cases[] = {
+      {"true", "false", 2, true, "Simd"}, {"false", "false", 2, false, "Scalar"}, {"true", "true", 0, false, nullptr}};
   for (auto c : cases) {
     S().localRemoteConfig->Clear();
     Remote("burst_library_on", c.burst);
@@ -163,7 +162,8 @@ TEST_F(RemoteConfigTest, QualitySelection) {
     int ram, mhz;
     int level;
     const char* event;
-  } cases[] = {{4096, 2400, 1, "quality_setting_high"}, {4096, 2000, 0, nullptr}, {1024, 3000, 0, "quality_setting_low"}};
+  } cases[] = {
+      {4096, 2400, 1, "quality_setting_high"}, {4096, 2000, 0, nullptr}, {1024, 3000, 0, "quality_setting_low"}};
   for (auto c : cases) {
     S().localDevice->SetSystemMemoryMB(c.ram);
     S().localDevice->SetProcessorFrequencyMHz(c.mhz);
@@ -192,9 +192,9 @@ TEST_F(RemoteConfigTest, ListParsingFallbacks) {
   EXPECT_EQ(R::SplitList("1*2**3"), (std::vector<std::string>{"1", "2", "", "3"}));
   EXPECT_EQ(R::SplitList(""), (std::vector<std::string>{""}));
   EXPECT_EQ(R::ListInt("10*20*30", 1, 0, -1, "t"), 20);
-  EXPECT_EQ(R::ListInt("10*20*30", 5, 0, -1, "t"), 10);   // past the end: the fallback entry
-  EXPECT_EQ(R::ListInt("10*x*30", 1, 0, -1, "t"), 10);    // not a number: the fallback entry
-  EXPECT_EQ(R::ListInt("", 0, 0, 7, "t"), 7);             // empty: the fallback value
+  EXPECT_EQ(R::ListInt("10*20*30", 5, 0, -1, "t"), 10);  // past the end: the fallback entry
+  EXPECT_EQ(R::ListInt("10*x*30", 1, 0, -1, "t"), 10);   // not a number: the fallback entry
+  EXPECT_EQ(R::ListInt("", 0, 0, 7, "t"), 7);            // empty: the fallback value
   EXPECT_EQ(R::ListInt("a*b", 3, 1, 7, "t"), 7);
   EXPECT_FLOAT_EQ(R::ListFloat("1.5*2.5", 1, 0, 0.f, "t"), 2.5f);
   EXPECT_EQ(R::IntList("1*two*3", "t"), (std::vector<int>{1, 3}));

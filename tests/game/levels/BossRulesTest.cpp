@@ -39,8 +39,8 @@ TEST_F(BossRulesTest, PastTheListTheStoredOpponentIsTakenAndClamped) {
 TEST_F(BossRulesTest, PlayerTemplateThroughTheGarageOrderStaysInTheList) {
   const std::vector<int> sort{0, 3, 1, 2};
   EXPECT_EQ(BossRules::PlayerTemplateIndex(1, sort, 20), 3);
-  EXPECT_EQ(BossRules::PlayerTemplateIndex(6, sort, 20), 6);   // no entry: its own index
-  EXPECT_EQ(BossRules::PlayerTemplateIndex(30, {}, 20), 19);   // past the templates
+  EXPECT_EQ(BossRules::PlayerTemplateIndex(6, sort, 20), 6);  // no entry: its own index
+  EXPECT_EQ(BossRules::PlayerTemplateIndex(30, {}, 20), 19);  // past the templates
   EXPECT_EQ(BossRules::PlayerTemplateIndex(-2, {}, 20), 0);
   EXPECT_EQ(BossRules::PlayerTemplateIndex(0, {50}, 20), 19);  // a remote order past the templates
 }
@@ -75,9 +75,10 @@ TEST_F(BossRulesTest, GaugeZones) {
     float r;
     Z zone;
   };
-  const Case cases[] = {{0.f, Z::Red},    {-29.9f, Z::Red},  {-30.f, Z::Red},     {-30.1f, Z::Yellow}, {-62.f, Z::Yellow},
-                        {-62.1f, Z::Green}, {-98.f, Z::Green}, {-98.1f, Z::Yellow}, {-130.f, Z::Yellow}, {-130.1f, Z::Red},
-                        {-160.f, Z::Red}, {-161.f, Z::None}, {5.f, Z::None}};
+  const Case cases[] = {{0.f, Z::Red},       {-29.9f, Z::Red},   {-30.f, Z::Red},   {-30.1f, Z::Yellow},
+                        {-62.f, Z::Yellow},  {-62.1f, Z::Green}, {-98.f, Z::Green}, {-98.1f, Z::Yellow},
+                        {-130.f, Z::Yellow}, {-130.1f, Z::Red},  {-160.f, Z::Red},  {-161.f, Z::None},
+                        {5.f, Z::None}};
   for (const Case& c : cases) EXPECT_EQ(BossRules::ZoneAt(c.r, a), c.zone) << c.r;
   EXPECT_STREQ(BossRules::ZoneText(Z::Green), "HIGH");
   EXPECT_EQ(BossRules::ChineseLabel("LOW"), "低的");

@@ -34,12 +34,10 @@ TEST(ChestRules, DifficultyDecidesRocksLiftAndPulls) {
     std::vector<int> removed;
   };
   const Case cases[] = {
-      {0, 1, 2, 0.27f, 0.5f, 1, {}},      // 0 counts as 1: rocks gone, chest raised
-      {1, 1, 2, 0.27f, 0.5f, 1, {}},
-      {2, 2, 1, 0.4f, 0.f, 2, {0}},       // the first pull takes the remaining rock
-      {3, 3, 0, 0.27f, 0.f, 3, {0, 1}},
-      {4, 3, 0, 0.27f, 0.f, 3, {0, 1}},   // never past the two rocks
-      {-2, 1, 2, 0.27f, 0.5f, 1, {}},     // a negative one still releases
+      {0, 1, 2, 0.27f, 0.5f, 1, {}},                                       // 0 counts as 1: rocks gone, chest raised
+      {1, 1, 2, 0.27f, 0.5f, 1, {}},    {2, 2, 1, 0.4f, 0.f, 2, {0}},      // the first pull takes the remaining rock
+      {3, 3, 0, 0.27f, 0.f, 3, {0, 1}}, {4, 3, 0, 0.27f, 0.f, 3, {0, 1}},  // never past the two rocks
+      {-2, 1, 2, 0.27f, 0.5f, 1, {}},                                      // a negative one still releases
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.remote);
@@ -58,7 +56,7 @@ TEST(ChestRules, DifficultyDecidesRocksLiftAndPulls) {
 
 TEST(ChestRules, PullFiresAtNineAndRearmsWithinEight) {
   bool armed = true;
-  const std::pair<float, bool> steps[] = {{7.f, false}, {9.f, true},  {11.f, false}, {8.5f, false},
+  const std::pair<float, bool> steps[] = {{7.f, false},  {9.f, true},  {11.f, false}, {8.5f, false},
                                           {9.5f, false}, {8.f, false}, {9.2f, true}};
   for (auto [d, fires] : steps) EXPECT_EQ(ChestRules::PullStep(armed, d), fires) << d;
 }

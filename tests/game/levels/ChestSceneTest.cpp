@@ -98,7 +98,8 @@ TEST_F(ChestSceneTest, TwoShapesOfTheLoadGiveOneKeyAndTheThirdOpensTheRoomNextTi
 }
 
 TEST_F(ChestSceneTest, SecondChestOfTheFirstVisitHoldsTheBestPrize) {
-  ChestRoomController* room = OpenRoom("3*10000", "2*3*5", "20-52*20-52*20-52*20-52*20-52*20-52*20-52*20-52*20-52*20-52");
+  ChestRoomController* room =
+      OpenRoom("3*10000", "2*3*5", "20-52*20-52*20-52*20-52*20-52*20-52*20-52*20-52*20-52*20-52");
   ASSERT_NE(room, nullptr);
   EXPECT_EQ(PrefKeys::ChestLevel.Get(), 1);
   const int gold0 = PrefKeys::GoldCounter.Get();

@@ -106,9 +106,9 @@ TEST(MatchTablesTest, ChainVisualsAndLinkSizes) {
     int l, d, c;
     float h, m;
   };
-  for (const Row& r : {Row{0, 0, -1, 30, 30}, Row{1, 0, -1, 30, 32.25f}, Row{7, 4, -1, 50, 65.75f},
-                       Row{11, 8, 0, 8, 32.75f}, Row{17, 13, 6, 23, 61.25f}, Row{20, 13, 7, 23, 68},
-                       Row{25, 13, -1, 23, 68}}) {
+  for (const Row& r :
+       {Row{0, 0, -1, 30, 30}, Row{1, 0, -1, 30, 32.25f}, Row{7, 4, -1, 50, 65.75f}, Row{11, 8, 0, 8, 32.75f},
+        Row{17, 13, 6, 23, 61.25f}, Row{20, 13, 7, 23, 68}, Row{25, 13, -1, 23, 68}}) {
     auto t = MatchTables::ChainTypeFor(r.l);
     EXPECT_EQ(t.d, r.d) << r.l;
     EXPECT_EQ(t.c, r.c) << r.l;
@@ -241,13 +241,15 @@ TEST(MatchListsTest, NonFiniteFloatsAreRefusedWithAWarning) {
     const char* text;
     bool accepted;
     int warnings;  // ToFloat leaves malformed text to its caller, ParseFloats warns of both
-  } cases[] = {{"1.5", true, 0},  {" 2e3 ", true, 0},  {"inf", false, 2},  {"-INF", false, 2},
+  } cases[] = {{"1.5", true, 0},  {" 2e3 ", true, 0}, {"inf", false, 2},   {"-INF", false, 2},
                {"nan", false, 2}, {"1e40", false, 2}, {"-1e39", false, 2}, {"1.5x", false, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     int warnings = 0;
-    const int id = engine::Debug::AddListener(engine::Debug::ChannelListener(
-        [&](engine::LogLevel, engine::LogChannel ch, const std::string&) { warnings += ch == engine::LogChannel::DataSafety; }));
+    const int id = engine::Debug::AddListener(
+        engine::Debug::ChannelListener([&](engine::LogLevel, engine::LogChannel ch, const std::string&) {
+          warnings += ch == engine::LogChannel::DataSafety;
+        }));
     float v = -7.f;
     EXPECT_EQ(MatchLists::ToFloat(c.text, v), c.accepted);
     EXPECT_EQ(MatchLists::ParseFloats(std::string("1*") + c.text + "*3").size(), c.accepted ? 3u : 2u);

@@ -186,7 +186,8 @@ TEST_F(MatchSceneFixture, GaragePartsAndEngineVisuals) {
   for (auto c : spoilers) {
     PlayerPrefs::SetInt("ActiveSpoiler", c.spoiler);
     p->SetCurrentSpoilerType();
-    for (int i = 0; i <= last; ++i) EXPECT_EQ(p->spoilerObjects[static_cast<size_t>(i)]->activeSelf(), i == c.shown) << c.spoiler;
+    for (int i = 0; i <= last; ++i)
+      EXPECT_EQ(p->spoilerObjects[static_cast<size_t>(i)]->activeSelf(), i == c.shown) << c.spoiler;
   }
   struct Engine {
     int level, visual;
@@ -269,7 +270,8 @@ TEST_F(MatchSceneFixture, OneWreckingBallLossPerLevel) {
   AnalyticsEvents();
   auto* wb = Match()->wreckingBallSystem->GetComponent<WreckingBallSystemController>();
   Match()->wreckingBallSystem->SetActive(true);
-  CollidableObject* ball = wb->wreckingBalls[0]->transform()->GetChild(0)->GetChild(0)->gameObject()->GetComponent<CollidableObject>();
+  CollidableObject* ball =
+      wb->wreckingBalls[0]->transform()->GetChild(0)->GetChild(0)->gameObject()->GetComponent<CollidableObject>();
   ball->CollidedObject = Match()->playerPulledRB->transform()->GetChild(0)->gameObject();
   wb->OnBallHit(ball);
   ball->CollidedObject = Player()->gameObject();

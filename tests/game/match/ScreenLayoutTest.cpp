@@ -56,7 +56,8 @@ class ScreenLayoutTest : public MatchSceneFixture, public ::testing::WithParamIn
   void ExpectLaidOut(const std::vector<std::string>& names, const char* screen) {
     UI::RebuildLayouts();
     const SafeInsets s = Screen::safeInsets();
-    const Rect safe{static_cast<float>(s.left), static_cast<float>(s.bottom), static_cast<float>(Screen::width() - s.left - s.right),
+    const Rect safe{static_cast<float>(s.left), static_cast<float>(s.bottom),
+                    static_cast<float>(Screen::width() - s.left - s.right),
                     static_cast<float>(Screen::height() - s.bottom - s.top)};
     std::vector<std::pair<std::string, Rect>> rects;
     for (const std::string& n : names) {
@@ -71,7 +72,8 @@ class ScreenLayoutTest : public MatchSceneFixture, public ::testing::WithParamIn
       EXPECT_LE(r.xMax(), safe.xMax() + 0.5f) << screen << ": " << n << " is cut on the right";
       EXPECT_LE(r.yMax(), safe.yMax() + 0.5f) << screen << ": " << n << " is cut at the top";
       for (auto& [other, o] : rects) {
-        const bool apart = r.xMax() <= o.x + 0.5f || o.xMax() <= r.x + 0.5f || r.yMax() <= o.y + 0.5f || o.yMax() <= r.y + 0.5f;
+        const bool apart =
+            r.xMax() <= o.x + 0.5f || o.xMax() <= r.x + 0.5f || r.yMax() <= o.y + 0.5f || o.yMax() <= r.y + 0.5f;
         EXPECT_TRUE(apart) << screen << ": " << n << " overlaps " << other;
       }
       rects.emplace_back(n, r);

@@ -25,8 +25,8 @@ TEST_F(AnalyticsEventsTest, MilestoneLevels) {
   struct Case {
     int level;
     bool sent;
-  } cases[] = {{5, true},   {10, true},  {15, true},  {20, true},  {25, false}, {30, true}, {40, true},
-               {45, false}, {50, true},  {51, false}, {0, false},  {1, false},  {100, false}};
+  } cases[] = {{5, true},   {10, true}, {15, true},  {20, true}, {25, false}, {30, true},  {40, true},
+               {45, false}, {50, true}, {51, false}, {0, false}, {1, false},  {100, false}};
   for (auto c : cases) {
     ae->SendCompletedEvent(c.level);
     auto calls = Calls("appanalytics");
@@ -64,9 +64,8 @@ TEST_F(AnalyticsEventsTest, ImpressionsAreCountedOnceAcrossSceneReloads) {
   EXPECT_EQ(calls[0]["name"], "ad_impression");
   EXPECT_EQ(calls[1]["name"], "custom_ad_impression");
   for (auto& c : calls)
-    EXPECT_EQ(c["params"].dump(),
-              R"({"ad_platform":"mediation","ad_source":"network","ad_unit_name":"Rewarded_Video",)"
-              R"("ad_format":"rewarded_video","value":0.0125,"currency":"USD"})");
+    EXPECT_EQ(c["params"].dump(), R"({"ad_platform":"mediation","ad_source":"network","ad_unit_name":"Rewarded_Video",)"
+                                  R"("ad_format":"rewarded_video","value":0.0125,"currency":"USD"})");
 
   // Right after a load the copy is still there (removed at the end of the frame); it must not
   // forward anything meanwhile.

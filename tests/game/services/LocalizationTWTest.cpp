@@ -34,8 +34,10 @@ class LocalizationTWTest : public ServicesFixture {
     auto* go = GameObject::Create("LocalizationTW");
     go->SetActive(false);
     auto* loc = go->AddComponent<LocalizationTW>();
-    for (int i = 0; i < plain; ++i) loc->allTextsInGame.push_back(Label("plain" + std::to_string(i), "en" + std::to_string(i)));
-    for (int i = 0; i < rich; ++i) loc->allRichTextsInGame.push_back(Label("rich" + std::to_string(i), "EN" + std::to_string(i)));
+    for (int i = 0; i < plain; ++i)
+      loc->allTextsInGame.push_back(Label("plain" + std::to_string(i), "en" + std::to_string(i)));
+    for (int i = 0; i < rich; ++i)
+      loc->allRichTextsInGame.push_back(Label("rich" + std::to_string(i), "EN" + std::to_string(i)));
     go->SetActive(true);
     return loc;
   }
@@ -51,10 +53,10 @@ TEST(LocalizationTWLocales, ChineseLocaleTable) {
   struct Case {
     const char* code;
     bool chinese;
-  } cases[] = {{"zh", true},      {"zh-CN", true},  {"zh-Hans", true}, {"zh-SG", true},  {"zh-Hant", true},
-               {"zh-HK", true},   {"zh-TW", true},  {"zh-MO", true},   {"zh_TW", true},  {"ZH-hant", true},
-               {"en", false},     {"ja", false},    {"tr", false},     {"", false},      {"zh-Hans-CN", false},
-               {"zhx", false},    {"en-CN", false}};
+  } cases[] = {{"zh", true},    {"zh-CN", true}, {"zh-Hans", true}, {"zh-SG", true}, {"zh-Hant", true},
+               {"zh-HK", true}, {"zh-TW", true}, {"zh-MO", true},   {"zh_TW", true}, {"ZH-hant", true},
+               {"en", false},   {"ja", false},   {"tr", false},     {"", false},     {"zh-Hans-CN", false},
+               {"zhx", false},  {"en-CN", false}};
   for (auto c : cases) EXPECT_EQ(LocalizationTW::IsChineseLocale(c.code), c.chinese) << c.code;
 }
 
@@ -89,8 +91,8 @@ TEST_F(LocalizationTWTest, OlderPathCopiesChineseTextsAsFarAsBothListsGo) {
   Localization::SetDeviceLanguage("zh-CN");
 
   auto* loc = MakeLoc(3, 2);
-  loc->allTextTranslation_CH = {"中0", "中1"};                // one short
-  loc->allRichTextTranslation_CH = {"富0", "富1", "富2"};    // one extra
+  loc->allTextTranslation_CH = {"中0", "中1"};             // one short
+  loc->allRichTextTranslation_CH = {"富0", "富1", "富2"};  // one extra
   loc->winnerSentencesCH = {"太棒了", "真厉害"};
   loc->loserSentencesCH = {"哎呀", "再来"};
   int warnings = 0;

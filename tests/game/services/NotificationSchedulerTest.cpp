@@ -90,8 +90,10 @@ TEST_F(Schedulers, BadHoursFallBackAndAPassedHourMovesOn) {
     const char* hour;
     sys_seconds first;
   };
-  const Case cases[] = {{"25:99", Utc(2024, 5, 1, 19, 19, 0)}, {"ten", Utc(2024, 5, 1, 19, 19, 0)},
-                        {"9:5:1", Utc(2024, 5, 1, 19, 19, 0)}, {"%s%n", Utc(2024, 5, 1, 19, 19, 0)},
+  const Case cases[] = {{"25:99", Utc(2024, 5, 1, 19, 19, 0)},
+                        {"ten", Utc(2024, 5, 1, 19, 19, 0)},
+                        {"9:5:1", Utc(2024, 5, 1, 19, 19, 0)},
+                        {"%s%n", Utc(2024, 5, 1, 19, 19, 0)},
                         {"09:15", Utc(2024, 5, 2, 9, 15, 0)}};  // already past at 10:00: tomorrow
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hour);

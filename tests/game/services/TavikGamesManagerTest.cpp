@@ -253,5 +253,5 @@ TEST_F(AdsHubTest, VibrationFollowsTheSwitch) {
   for (int t = 0; t <= 6; ++t) TavikGamesManager::vibrationType(static_cast<VibrateTypes>(t));
   using P = platform::HapticPreset;
   EXPECT_EQ(haptics->Calls(), (std::vector<P>{P::LightImpact, P::MediumImpact, P::HeavyImpact, P::RigidImpact,
-                                               P::SoftImpact, P::Failure, P::Success}));
+                                              P::SoftImpact, P::Failure, P::Success}));
 }

@@ -78,7 +78,7 @@ TEST_F(TimeCalculatorTest, AnAnswerGivesOneSuccessWithItsTime) {
 
 TEST_F(TimeCalculatorTest, FailuresGiveOneErrorTheSilentOneWithinTheTimeout) {
   for (const std::string& url : {Url("/missing"), std::string("http://127.0.0.1:1/v2/time"),
-                                std::string("http://time.example.invalid/v2/time")}) {
+                                 std::string("http://time.example.invalid/v2/time")}) {
     SCOPED_TRACE(url);
     successes.clear();
     errors = 0;

@@ -95,9 +95,9 @@ TEST(LevelRewardsTest, FailReward) {
 }
 
 TEST(LevelRewardsTest, NeedleTableAtItsThresholds) {
-  const std::vector<std::pair<float, int>> table = {
-      {-400, 2}, {-250, 2}, {-249.9f, 3}, {-150, 3}, {-149, 4}, {-50, 4}, {-49, 5}, {0, 5},
-      {50, 5},   {51, 4},   {150, 4},     {151, 3},  {250, 3},  {251, 2}, {400, 2}};
+  const std::vector<std::pair<float, int>> table = {{-400, 2}, {-250, 2}, {-249.9f, 3}, {-150, 3}, {-149, 4},
+                                                    {-50, 4},  {-49, 5},  {0, 5},       {50, 5},   {51, 4},
+                                                    {150, 4},  {151, 3},  {250, 3},     {251, 2},  {400, 2}};
   for (auto [x, m] : table) EXPECT_EQ(LevelRewards::NeedleMultiplier(x), m) << "x = " << x;
 }
 

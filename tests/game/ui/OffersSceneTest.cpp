@@ -335,7 +335,7 @@ TEST_F(OffersSceneTest, TheLevelFieldTakesWholeNumbersOfOneOrMore) {
 
 TEST_F(OffersSceneTest, UnlockAllSwitchedOffLocksOnlyWhatItUnlocked) {
   services->services().localRemoteConfig->Set("Admin_Mode_On", "true");
-  PrefKeys::LockStatus(PrefKeys::kRare, 3).Set(PrefKeys::kOwned);      // bought
+  PrefKeys::LockStatus(PrefKeys::kRare, 3).Set(PrefKeys::kOwned);           // bought
   PrefKeys::LockStatus(PrefKeys::kLegend, 1).Set(PrefKeys::kWonUnclaimed);  // won
   Load(2);
   AdminPanel::Instance->UnlockAllCars();

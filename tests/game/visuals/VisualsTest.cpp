@@ -98,7 +98,8 @@ TEST_F(VisualsTest, EveryCarAndLoadTemplateBuildsItsModel) {
       EXPECT_FALSE(e->gameObject()->GetComponentsInChildren<MeshRenderer>(true).empty());
       EXPECT_FALSE(e->flameFXS.empty());
     }
-    for (auto* list : {&t->spoilerObjects, &t->hoodObjects, &t->doorObjects, &t->frontBumperObjects, &t->hornObjects, &t->roofLightObjects})
+    for (auto* list : {&t->spoilerObjects, &t->hoodObjects, &t->doorObjects, &t->frontBumperObjects, &t->hornObjects,
+                       &t->roofLightObjects})
       for (auto& part : *list) EXPECT_FALSE(part->GetComponentsInChildren<MeshRenderer>(true).empty()) << part->name();
     for (auto& set : t->accessoryObjects)
       for (auto& part : set.acessoryList) EXPECT_FALSE(part->GetComponentsInChildren<MeshRenderer>(true).empty());
@@ -222,7 +223,9 @@ TEST_F(MatchRenderTest, StartFrameShowsTheRoadAndBothCarsWhereTheyStand) {
       }
     return n;
   };
-  auto asphalt = [](int r, int g, int b) { return std::max({r, g, b}) - std::min({r, g, b}) < 30 && r > 40 && r < 150; };
+  auto asphalt = [](int r, int g, int b) {
+    return std::max({r, g, b}) - std::min({r, g, b}) < 30 && r > 40 && r < 150;
+  };
   EXPECT_GT(count(Vector3{-3.f, 0.f, 0.f}, asphalt), 60) << "road beside the coupled loads";
   EXPECT_GT(count(Vector3{-3.f, 0.f, 14.f}, asphalt), 60) << "road ahead";
   auto grass = [](int r, int g, int b) { return g > r + 30 && g > b + 30; };
@@ -271,7 +274,8 @@ TEST_F(MatchRenderTest, MatchPictures) {
     tick += std::chrono::duration<double, std::milli>(t1 - t0).count();
     draw += std::chrono::duration<double, std::milli>(t2 - t1).count();
   }
-  std::printf("match frame time: %.2f ms (simulation %.2f, drawing %.2f; %d frames)\n", (tick + draw) / n, tick / n, draw / n, n);
+  std::printf("match frame time: %.2f ms (simulation %.2f, drawing %.2f; %d frames)\n", (tick + draw) / n, tick / n,
+              draw / n, n);
   // Over-pull: a weak chain tears and the back part flies off.
   TractionFightManager::Instance->SetGlobalResistanceOnMultiChain(200.f);
   for (int i = 0; i < 60 * 3 && !TractionSystemController::Instance->isTeared; ++i) Frames(1);
@@ -295,7 +299,8 @@ TEST_F(MatchRenderTest, CarGallery) {
     std::vector<Transform*> parts;
     for (int i = 0; i < car->transform()->childCount(); ++i) parts.push_back(car->transform()->GetChild(i));
     for (Transform* p : parts)
-      if (p->gameObject()->name() == body || p->gameObject()->name().rfind("wheel", 0) == 0 || p->gameObject()->name() == "pickUpBackPart")
+      if (p->gameObject()->name() == body || p->gameObject()->name().rfind("wheel", 0) == 0 ||
+          p->gameObject()->name() == "pickUpBackPart")
         p->SetParent(stand->transform(), false);
   };
   const int n = MatchTemplates::PlayerCarCount();

@@ -9,7 +9,8 @@ using namespace engine;
 namespace {
 AudioClipPtr Ramp(const char* name, int frames, int rate) {
   std::vector<float> s(static_cast<size_t>(frames));
-  for (int i = 0; i < frames; ++i) s[static_cast<size_t>(i)] = 0.5f * static_cast<float>(i) / static_cast<float>(frames);
+  for (int i = 0; i < frames; ++i)
+    s[static_cast<size_t>(i)] = 0.5f * static_cast<float>(i) / static_cast<float>(frames);
   return AudioClip::FromSamples(name, std::move(s), rate, 1);
 }
 VoiceParams P(float volume = 1.f, float pitch = 1.f, bool loop = false) {
