@@ -29,6 +29,7 @@
 #include "game/match/cameras/ObjectTracker.h"
 #include "game/match/cars/PlayerUpgradedBoost.h"
 #include "game/scene/CarModels.h"
+#include "game/scene/CarPartSlots.h"
 #include "game/scene/FaceCamera.h"
 #include "game/scene/MatchTemplates.h"
 #include "game/scene/RoadVisuals.h"
@@ -63,12 +64,6 @@ json BuiltIn() {
   j["player"] = json::array({{{"name", "T100"}, {"torque", 700}, {"mass", 2600}, {"topSpeed", 11}}});
   j["ai"] = json::array({{{"name", "BOSS_T100"}, {"torque", 600}, {"mass", 2600}, {"topSpeed", 11}}});
   return j;
-}
-
-std::vector<Ref<GameObject>> Parts(GameObject* parent, const std::string& kind, int count) {
-  std::vector<Ref<GameObject>> out;
-  for (int i = 0; i < count; ++i) out.emplace_back(Make(kind + "[" + std::to_string(i) + "]", parent, {}, false));
-  return out;
 }
 
 // The body every boss car shares: rigid body, vehicle, hull, wheels, back part, connection point
@@ -190,26 +185,7 @@ GameObject* BuildPlayerBossCar(Transform* parent, const json& c, int index) {
   b->camTarget = Make("camTarget", car, {0.f, 1.f, 0.f});
   b->holderColTarget = Make("holderColTarget", car, {0.f, -0.6f, -kCarZ});
   for (int i = 0; i < 2; ++i) b->smokeFXS.emplace_back(Make("smokeFXS[" + std::to_string(i) + "]", car, {}, false));
-  GameObject* engines = Make("engineUpgradeObjects", visual);
-  for (int i = 0; i < 12; ++i) {
-    GameObject* e = Make("engineUpgradeObjects[" + std::to_string(i) + "]", engines, {}, false);
-    auto* u = e->AddComponent<PlayerUpgradedBoost>();
-    u->sparkles = Make("sparkles", e, {}, false);
-    u->flames = Make("flames", e, {}, false);
-    b->engineUpgradeObjects.emplace_back(u);
-  }
-  const GarageCatalogue& garage = GarageCatalogue::Get();
-  b->spoilerObjects = Parts(visual, "spoilerObjects", garage.spoilerParts());
-  b->hoodObjects = Parts(visual, "hoodObjects", garage.hoodStickers);
-  b->doorObjects = Parts(visual, "doorObjects", garage.doorStickers);
-  b->frontBumperObjects = Parts(visual, "frontBumperObjects", garage.frontBumpers);
-  b->hornObjects = Parts(visual, "hornObjects", garage.horns);
-  b->roofLightObjects = Parts(visual, "roofLightObjects", garage.roofLights);
-  for (int s = 0; s < garage.wheelSets(); ++s) {
-    WheelAccessory set;
-    set.acessoryList = Parts(visual, "accessoryObjects[" + std::to_string(s) + "]", 4);
-    b->accessoryObjects.push_back(set);
-  }
+  car_part_slots::Add(b, visual);
   Ref<BossTractionSystem> owner(b);
   detector->triggerEnterEvent.push_back([owner](CollidableObject* co) {
     if (owner) owner->OnPassFinish(co);

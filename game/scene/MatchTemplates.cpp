@@ -30,6 +30,7 @@
 #include "game/match/road/WreckingBallSystemController.h"
 #include "game/economy/GarageCatalogue.h"
 #include "game/scene/CarModels.h"
+#include "game/scene/CarPartSlots.h"
 #include "game/scene/ChestLevelBuilder.h"
 #include "game/scene/PlayHornOnStart.h"
 #include "game/scene/RoadVisuals.h"
@@ -62,13 +63,6 @@ json BuiltIn() {
   j["ai"] = json::array({{{"name", "AI_0"}, {"torque", 700}, {"mass", 1500}, {"topSpeed", 60}}});
   j["loads"] = json::array({{{"name", "Load_00"}, {"pulledCarID", 0}}});
   return j;
-}
-
-// The parts a car shows by the garage's choice: `count` objects named kind[i] under `parent`.
-std::vector<Ref<GameObject>> Parts(GameObject* parent, const std::string& kind, int count) {
-  std::vector<Ref<GameObject>> out;
-  for (int i = 0; i < count; ++i) out.emplace_back(Make(kind + "[" + std::to_string(i) + "]", parent, {}, false));
-  return out;
 }
 
 // The common body of every car: rigid body, vehicle, hull, wheels, back part and connection point.
@@ -144,28 +138,9 @@ GameObject* BuildPlayerCar(Transform* parent, const json& c, int index) {
   t->camTarget = Make("camTarget", car, {0.f, 1.f, 0.f});
   for (int i = 0; i < 2; ++i)
     t->smokeFXS.emplace_back(Make("smokeFXS[" + std::to_string(i) + "]", car, {0.f, 0.f, 0.f}, false));
-  GameObject* engines = Make("engineUpgradeObjects", visual);
-  for (int i = 0; i < 12; ++i) {
-    GameObject* e = Make("engineUpgradeObjects[" + std::to_string(i) + "]", engines, {}, false);
-    auto* b = e->AddComponent<PlayerUpgradedBoost>();
-    b->sparkles = Make("sparkles", e, {}, false);
-    b->flames = Make("flames", e, {}, false);
-    t->engineUpgradeObjects.emplace_back(b);
-  }
   // As many parts of each kind as the garage offers (data/garage.json).
-  const GarageCatalogue& garage = GarageCatalogue::Get();
-  t->spoilerObjects = Parts(visual, "spoilerObjects", garage.spoilerParts());
-  t->hoodObjects = Parts(visual, "hoodObjects", garage.hoodStickers);
-  t->doorObjects = Parts(visual, "doorObjects", garage.doorStickers);
-  t->frontBumperObjects = Parts(visual, "frontBumperObjects", garage.frontBumpers);
-  t->hornObjects = Parts(visual, "hornObjects", garage.horns);
-  t->roofLightObjects = Parts(visual, "roofLightObjects", garage.roofLights);
+  car_part_slots::Add(t, visual);
   car->AddComponent<PlayHornOnStart>();
-  for (int s = 0; s < garage.wheelSets(); ++s) {
-    WheelAccessory set;
-    set.acessoryList = Parts(visual, "accessoryObjects[" + std::to_string(s) + "]", 4);
-    t->accessoryObjects.push_back(set);
-  }
   car->AddComponent<WheelTrack>();
   HoleSensor(car, [owner = Ref<TractionSystemController>(t)](CollidableObject* co) {
     if (owner) owner->HoleDetection(co);
